@@ -1,0 +1,471 @@
+#include "platform/store/sqlite/SqliteStore.h"
+
+#include "platform/engine/Log.h"
+#include "platform/store/sqlite/CheckpointWorker.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// Column `type` of the table; the numbers are part of the file format.
+constexpr int kTypeInt = 0;
+constexpr int kTypeFloat = 1;
+constexpr int kTypeString = 2;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS entries("
+    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+
+std::string Quoted(const std::filesystem::path& path) {
+    std::string text = "\"";
+    text += path.string();
+    text += '"';
+    return text;
+}
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() !=
+           std::filesystem::file_type::not_found;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
+    return std::filesystem::path(path.string() + suffix);
+}
+
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+}  // namespace
+
+std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::filesystem::path& path,
+                                               const SqliteStoreOptions& options) {
+    return SqliteStore::Open(path, options);
+}
+
+SqliteStore::SqliteStore(std::filesystem::path path, const SqliteStoreOptions& options)
+    : path_(std::move(path)), options_(options) {}
+
+SqliteStore::~SqliteStore() {
+    // Closing the last connection folds the log in and removes it: that is the quit
+    // checkpoint. The worker goes first so that this connection is the last one.
+    worker_.reset();
+    Close();
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path,
+                                               const SqliteStoreOptions& options) {
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path, options));
+    std::string reason;
+    OpenOutcome outcome = store->TryOpen(reason);
+    if (outcome == OpenOutcome::Damaged) {
+        std::filesystem::path aside;
+        std::string renameReason;
+        if (store->SetAside(aside, renameReason)) {
+            Log::Error("Key-value store: " + Quoted(path) + " is damaged (" + reason +
+                       "); it is kept as " + Quoted(aside) + " and a fresh store is started");
+            reason.clear();
+            outcome = store->TryOpen(reason);
+            if (outcome == OpenOutcome::Damaged) outcome = OpenOutcome::Failed;
+        } else {
+            reason += "; it cannot be set aside: " + renameReason;
+            outcome = OpenOutcome::Failed;
+        }
+    }
+    if (outcome == OpenOutcome::Failed) {
+        Log::Error("Key-value store: cannot use " + Quoted(path) + " (" + reason +
+                   "); this session keeps its changes in memory only" +
+                   (store->mirror_.Size() ? ", starting from the entries it could read" : ""));
+        return store;
+    }
+    if (options.backgroundCheckpoint) store->worker_ = CheckpointWorker::Start(path);
+    return store;
+}
+
+SqliteStore::OpenOutcome SqliteStore::TryOpen(std::string& reason) {
+    Close();
+    mirror_.DeleteAll();
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        Close();
+        return OpenOutcome::Failed;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+
+    // The check reads every page, so garbage bytes and a broken b-tree both show here,
+    // before a single entry is trusted.
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    std::string verdict;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(check);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(check, 0);
+            verdict = text ? reinterpret_cast<const char*>(text) : "";
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_OK) {
+        reason = ErrorText();
+        bool damaged = IsDamage(rc) || IsDamage(sqlite3_extended_errcode(db_));
+        Close();
+        return damaged ? OpenOutcome::Damaged : OpenOutcome::Failed;
+    }
+    if (verdict != "ok") {
+        reason = "integrity check: " + verdict;
+        Close();
+        return OpenOutcome::Damaged;
+    }
+
+    bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    if (!readOnly) {
+        if (!Configure(reason)) {
+            bool damaged = IsDamage(sqlite3_extended_errcode(db_));
+            Close();
+            return damaged ? OpenOutcome::Damaged : OpenOutcome::Failed;
+        }
+    }
+    bool damaged = false;
+    if (!LoadEntries(reason, damaged)) {
+        Close();
+        return damaged ? OpenOutcome::Damaged : OpenOutcome::Failed;
+    }
+    if (readOnly) {
+        // The player's entries are read; they stay untouched on disk.
+        reason = "the file is read-only";
+        Close();
+        return OpenOutcome::Failed;
+    }
+    return OpenOutcome::Ready;
+}
+
+bool SqliteStore::Configure(std::string& reason) {
+    // WAL: a commit appends to the log instead of rewriting pages in place and never
+    // leaves the file half-written, whatever moment the app is killed at.
+    sqlite3_stmt* mode = nullptr;
+    std::string journal;
+    if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) == SQLITE_OK &&
+        sqlite3_step(mode) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(mode, 0);
+        journal = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(mode);
+    if (journal != "wal") {
+        reason = journal.empty() ? ErrorText() : "no write-ahead log (journal " + journal + ")";
+        return false;
+    }
+
+    // synchronous=NORMAL rather than FULL. Measured with a 1.2 KB record, 10,000 commits
+    // (bench_store): NORMAL <MEDIAN_NORMAL> median, <MAX_NORMAL> worst; FULL <MEDIAN_FULL>
+    // median, <MAX_FULL> worst, since every commit waits for the disk. Under WAL, NORMAL
+    // cannot corrupt the file: a killed app keeps every committed write, and only a power
+    // loss can roll back the commits since the last checkpoint. Flush() (pause, quit,
+    // idle) checkpoints and syncs, which closes even that window at the moments a phone
+    // is most likely to lose power or evict the app.
+    std::string pragmas = options_.fullSync ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;";
+    // The automatic checkpoint would run inside a commit on the game's thread; it is
+    // replaced by WalHook (registering a hook switches the automatic one off).
+    pragmas += "PRAGMA wal_autocheckpoint=0;";
+    // A log reset after a checkpoint also trims the file back to this size.
+    pragmas += "PRAGMA journal_size_limit=" + std::to_string(options_.checkpointPages * 4096) + ";";
+    pragmas += kSchema;
+    if (sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        reason = ErrorText();
+        return false;
+    }
+    // Keys and values reach SQL only as bound parameters of these statements.
+    const char* upsert =
+        "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+    const unsigned flags = SQLITE_PREPARE_PERSISTENT;
+    if (sqlite3_prepare_v3(db_, upsert, -1, flags, &upsert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(db_, "DELETE FROM entries WHERE key = ?1", -1, flags, &delete_,
+                           nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(db_, "DELETE FROM entries", -1, flags, &deleteAll_, nullptr) !=
+            SQLITE_OK) {
+        reason = ErrorText();
+        return false;
+    }
+    sqlite3_wal_hook(db_, &SqliteStore::WalHook, this);
+    return true;
+}
+
+bool SqliteStore::LoadEntries(std::string& reason, bool& damaged) {
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &select,
+                                nullptr);
+    if (rc != SQLITE_OK) {
+        reason = ErrorText();
+        // A database without our table, or with a table of another shape, is not a store
+        // this game wrote: keep it aside rather than guess at it.
+        damaged = (rc & 0xff) == SQLITE_ERROR || IsDamage(rc);
+        if (sqlite3_db_readonly(db_, "main") == 1 && (rc & 0xff) == SQLITE_ERROR) {
+            damaged = false;  // read-only and empty: there is nothing to keep
+            reason = "the file is read-only";
+        }
+        return false;
+    }
+    int skipped = 0;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        StoreEntry entry;
+        const void* key = sqlite3_column_blob(select, 0);
+        entry.key.assign(static_cast<const char*>(key ? key : ""),
+                         static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+        int type = sqlite3_column_int(select, 1);
+        int storage = sqlite3_column_type(select, 2);
+        if (type == kTypeInt && storage == SQLITE_INTEGER) {
+            sqlite3_int64 value = sqlite3_column_int64(select, 2);
+            if (value < std::numeric_limits<std::int32_t>::min() ||
+                value > std::numeric_limits<std::int32_t>::max()) {
+                ++skipped;
+                continue;
+            }
+            entry.type = StoreType::Int;
+            entry.intValue = static_cast<std::int32_t>(value);
+        } else if (type == kTypeFloat && (storage == SQLITE_FLOAT || storage == SQLITE_NULL)) {
+            // SQLite keeps a NaN as NULL.
+            entry.type = StoreType::Float;
+            entry.floatValue = storage == SQLITE_NULL
+                                   ? std::numeric_limits<float>::quiet_NaN()
+                                   : static_cast<float>(sqlite3_column_double(select, 2));
+        } else if (type == kTypeString && storage == SQLITE_TEXT) {
+            entry.type = StoreType::String;
+            const unsigned char* text = sqlite3_column_text(select, 2);
+            entry.stringValue.assign(reinterpret_cast<const char*>(text ? text : nullptr),
+                                     static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
+        } else {
+            ++skipped;
+            continue;
+        }
+        mirror_.Put(std::move(entry));
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) {
+        reason = ErrorText();
+        damaged = IsDamage(rc);
+        return false;
+    }
+    if (skipped) {
+        Log::Warning("Key-value store: " + std::to_string(skipped) + " entr" +
+                     (skipped == 1 ? "y" : "ies") + " of " + Quoted(path_) +
+                     " have no readable value and are ignored");
+    }
+    return true;
+}
+
+bool SqliteStore::SetAside(std::filesystem::path& asidePath, std::string& reason) {
+    for (int n = 1;; ++n) {
+        asidePath = WithSuffix(path_, ".damaged-" + std::to_string(n));
+        if (!Exists(asidePath) && !Exists(WithSuffix(asidePath, "-wal")) &&
+            !Exists(WithSuffix(asidePath, "-shm")))
+            break;
+    }
+    std::error_code ec;
+    std::filesystem::rename(path_, asidePath, ec);
+    if (ec) {
+        reason = ec.message();
+        return false;
+    }
+    // The log and its index travel with the file they belong to, so the set-aside copy
+    // stays openable as it was and the fresh store does not pick up a stranger's log.
+    for (const char* side : {"-wal", "-shm"}) {
+        if (Exists(WithSuffix(path_, side)))
+            std::filesystem::rename(WithSuffix(path_, side), WithSuffix(asidePath, side), ec);
+    }
+    return true;
+}
+
+void SqliteStore::Close() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
+    sqlite3_finalize(deleteAll_);
+    upsert_ = delete_ = deleteAll_ = nullptr;
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+std::string SqliteStore::ErrorText() const {
+    return db_ ? sqlite3_errmsg(db_) : "no connection";
+}
+
+// --- reads come from the mirror -------------------------------------------------------
+
+std::int32_t SqliteStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    return mirror_.GetInt(key, defaultValue);
+}
+
+float SqliteStore::GetFloat(std::string_view key, float defaultValue) const {
+    return mirror_.GetFloat(key, defaultValue);
+}
+
+std::string SqliteStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    return mirror_.GetString(key, defaultValue);
+}
+
+bool SqliteStore::HasKey(std::string_view key) const { return mirror_.HasKey(key); }
+
+std::vector<StoreEntry> SqliteStore::Entries() const { return mirror_.Entries(); }
+
+bool SqliteStore::IsPersistent() const { return db_ && !resyncPending_; }
+
+// --- writes: the mirror first, then the file -------------------------------------------
+
+void SqliteStore::SetInt(std::string_view key, std::int32_t value) {
+    mirror_.SetInt(key, value);
+    WriteEntry(*mirror_.Find(key));
+}
+
+void SqliteStore::SetFloat(std::string_view key, float value) {
+    mirror_.SetFloat(key, value);
+    WriteEntry(*mirror_.Find(key));
+}
+
+void SqliteStore::SetString(std::string_view key, std::string_view value) {
+    mirror_.SetString(key, value);
+    WriteEntry(*mirror_.Find(key));
+}
+
+void SqliteStore::DeleteKey(std::string_view key) {
+    mirror_.DeleteKey(key);
+    WriteDelete(key);
+}
+
+void SqliteStore::DeleteAll() {
+    mirror_.DeleteAll();
+    WriteDeleteAll();
+}
+
+bool SqliteStore::BindEntry(const StoreEntry& entry) {
+    int rc = sqlite3_bind_text(upsert_, 1, entry.key.data(), static_cast<int>(entry.key.size()),
+                               SQLITE_STATIC);
+    switch (entry.type) {
+    case StoreType::Int:
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kTypeInt);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 3, entry.intValue);
+        break;
+    case StoreType::Float:
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kTypeFloat);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_double(upsert_, 3, entry.floatValue);
+        break;
+    case StoreType::String:
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kTypeString);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_text(upsert_, 3, entry.stringValue.data(),
+                                   static_cast<int>(entry.stringValue.size()), SQLITE_STATIC);
+        break;
+    }
+    return rc == SQLITE_OK;
+}
+
+bool SqliteStore::StepOnce(sqlite3_stmt* statement) {
+    int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    // The bound texts belong to the caller; drop them before they go away.
+    sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE;
+}
+
+void SqliteStore::WriteEntry(const StoreEntry& entry) {
+    if (!db_) return;
+    if (resyncPending_) {
+        Resync();  // writes the mirror whole, this entry included
+    } else if (!BindEntry(entry) || !StepOnce(upsert_)) {
+        WriteFailed();
+    }
+    AfterWrite();
+}
+
+void SqliteStore::WriteDelete(std::string_view key) {
+    if (!db_) return;
+    if (resyncPending_) {
+        Resync();
+    } else if (sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()),
+                                 SQLITE_STATIC) != SQLITE_OK ||
+               !StepOnce(delete_)) {
+        WriteFailed();
+    }
+    AfterWrite();
+}
+
+void SqliteStore::WriteDeleteAll() {
+    if (!db_) return;
+    if (resyncPending_) {
+        Resync();
+    } else if (!StepOnce(deleteAll_)) {
+        WriteFailed();
+    }
+    AfterWrite();
+}
+
+void SqliteStore::WriteFailed() {
+    // A failed statement may leave a transaction open; the file keeps its last good state.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!resyncPending_) {
+        // Logged once per outage: the game writes after every move.
+        Log::Error("Key-value store: writing " + Quoted(path_) + " failed (" + ErrorText() +
+                   "); the changes are kept in memory and written again once the file "
+                   "accepts them");
+    }
+    resyncPending_ = true;
+}
+
+bool SqliteStore::Resync() {
+    // After an outage the file may lag behind by any number of writes and deletes:
+    // rewrite it from the mirror in one transaction, which either lands whole or not at all.
+    bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && StepOnce(deleteAll_);
+    for (const StoreEntry& entry : mirror_.Entries()) {
+        if (!ok) break;
+        ok = BindEntry(entry) && StepOnce(upsert_);
+    }
+    ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    resyncPending_ = false;
+    Log::Info("Key-value store: " + Quoted(path_) + " accepts writes again; it is up to date");
+    return true;
+}
+
+int SqliteStore::WalHook(void* self, sqlite3*, const char*, int pages) {
+    auto* store = static_cast<SqliteStore*>(self);
+    store->walPages_ = pages;
+    store->walFolded_ = false;
+    return SQLITE_OK;
+}
+
+void SqliteStore::AfterWrite() {
+    if (walPages_ >= options_.hardLimitPages) {
+        Checkpoint();
+    } else if (walPages_ >= options_.checkpointPages && worker_) {
+        worker_->Request();
+    }
+}
+
+void SqliteStore::Flush() {
+    if (!db_) return;
+    if (resyncPending_) Resync();
+    if (!walFolded_) Checkpoint();
+}
+
+void SqliteStore::Checkpoint() {
+    int logPages = 0;
+    int copiedPages = 0;
+    // PASSIVE never waits: when the worker is in the middle of one this returns BUSY and
+    // the worker's run does the job.
+    int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages,
+                                       &copiedPages);
+    if (rc == SQLITE_OK && copiedPages == logPages) walFolded_ = true;
+}
