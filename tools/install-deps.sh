@@ -15,6 +15,8 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   # window checks under a virtual display
   xvfb xauth
+  # measuring and drawing spectrograms of the synthesized sounds
+  sox
 )
 # Extra packages for the CI-only checks (the save-format oracle) are opt-in.
 if [[ "${MB_WITH_ORACLE:-0}" == "1" ]]; then

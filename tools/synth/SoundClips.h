@@ -1,0 +1,22 @@
+// The recipe book of every clip the game plays, by the name the game asks for ("click",
+// "5/3", ...). The build writes each one to assets/sound/<name>.wav.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "synth/Samples.h"
+
+class SoundClips {
+public:
+    // Every clip name, in a fixed order.
+    static const std::vector<std::string>& Names();
+    static bool Has(const std::string& name);
+
+    // The finished clip, mono at kSampleRate, the same on every run. name must be one of
+    // Names().
+    static Samples Synthesize(const std::string& name);
+
+    // Pitch of piano note 1 ... 7, the major scale up from C5.
+    static double PianoFrequency(int note);
+};
