@@ -1,0 +1,113 @@
+#include "platform/rx/Frame.h"
+
+#include <cassert>
+#include <cstdint>
+
+#include "platform/engine/Engine.h"
+
+namespace rx {
+
+namespace {
+
+// Time readings on a stepped clock are sums of float deltas; a tick due "now" must not
+// slip a frame over the last bits of rounding.
+constexpr double kTimeEpsilon = 1e-9;
+
+// The per-frame ticks of one engine run: one frame hook per phase, made on first use.
+struct FrameTicks {
+    Subject<Unit> update;
+    Subject<Unit> lateUpdate;
+    Subject<Unit> endOfFrame;
+    bool hooked = false;
+};
+
+Engine& CurrentEngine() {
+    assert(Engine::Exists() && "frame streams need a running engine");
+    return Engine::Current();
+}
+
+FrameTicks& Ticks(Engine& e) {
+    FrameTicks& t = e.State<FrameTicks>();
+    if (!t.hooked) {
+        t.hooked = true;
+        // The state lives as long as the engine's hooks, so the hooks may hold it.
+        FrameTicks* p = &t;
+        e.AddFrameHook(FramePhase::AfterUpdate, [p] { p->update.OnNext(Unit{}); });
+        e.AddFrameHook(FramePhase::AfterLateUpdate, [p] { p->lateUpdate.OnNext(Unit{}); });
+        e.AddFrameHook(FramePhase::EndOfFrame, [p] { p->endOfFrame.OnNext(Unit{}); });
+    }
+    return t;
+}
+
+double Now(const Engine& e, TimeKind kind) {
+    return kind == TimeKind::Game ? e.clock.time : e.clock.unscaledTime;
+}
+
+}  // namespace
+
+Observable<Unit> EveryUpdate() {
+    return Observable<Unit>([](Observer<Unit> o) { return Ticks(CurrentEngine()).update.Subscribe(std::move(o)); });
+}
+
+Observable<Unit> EveryLateUpdate() {
+    return Observable<Unit>(
+        [](Observer<Unit> o) { return Ticks(CurrentEngine()).lateUpdate.Subscribe(std::move(o)); });
+}
+
+Observable<Unit> EveryEndOfFrame() {
+    return Observable<Unit>(
+        [](Observer<Unit> o) { return Ticks(CurrentEngine()).endOfFrame.Subscribe(std::move(o)); });
+}
+
+Observable<Unit> Timer(double seconds, TimeKind kind) {
+    return Observable<Unit>([seconds, kind](Observer<Unit> o) {
+        Engine& e = CurrentEngine();
+        auto g = std::make_shared<detail::Gate<Unit>>(std::move(o));
+        const double start = Now(e, kind);
+        const uint64_t frame = e.clock.frameCount;
+        Engine* engine = &e;  // the tick stream belongs to this engine, so it outlives the tick
+        g->Attach(Ticks(e).update.Subscribe([g, engine, start, frame, seconds, kind](const Unit&) {
+            if (engine->clock.frameCount <= frame) return;
+            if (Now(*engine, kind) - start + kTimeEpsilon < seconds) return;
+            g->Next(Unit{});
+            g->Complete();
+        }));
+        return Subscription([g] { g->Cancel(); });
+    });
+}
+
+Observable<Unit> Interval(double period, TimeKind kind) {
+    return Observable<Unit>([period, kind](Observer<Unit> o) {
+        Engine& e = CurrentEngine();
+        auto g = std::make_shared<detail::Gate<Unit>>(std::move(o));
+        const double start = Now(e, kind);
+        const uint64_t frame = e.clock.frameCount;
+        Engine* engine = &e;
+        g->Attach(Ticks(e).update.Subscribe(
+            [g, engine, start, frame, period, kind, ticks = uint64_t{0}](const Unit&) mutable {
+                if (engine->clock.frameCount <= frame) return;
+                if (period <= 0) {
+                    g->Next(Unit{});
+                    return;
+                }
+                const double elapsed = Now(*engine, kind) - start + kTimeEpsilon;
+                // Each due time is computed from the start, so rounding never accumulates.
+                while (!g->done && elapsed >= static_cast<double>(ticks + 1) * period) {
+                    ++ticks;
+                    g->Next(Unit{});
+                }
+            }));
+        return Subscription([g] { g->Cancel(); });
+    });
+}
+
+namespace detail {
+
+std::function<void(std::function<void()>)> MainThreadPoster() {
+    Engine* e = &CurrentEngine();
+    return [e](std::function<void()> fn) { e->PostToMainThread(std::move(fn)); };
+}
+
+}  // namespace detail
+
+}  // namespace rx
