@@ -1,0 +1,1 @@
+target_link_libraries(bench_tween PRIVATE mb_tween)
