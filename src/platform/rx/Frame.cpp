@@ -72,7 +72,7 @@ Observable<Unit> Timer(double seconds, TimeKind kind) {
             g->Next(Unit{});
             g->Complete();
         }));
-        return Subscription([g] { g->Cancel(); });
+        return detail::GateSubscription(g);
     });
 }
 
@@ -97,7 +97,7 @@ Observable<Unit> Interval(double period, TimeKind kind) {
                     g->Next(Unit{});
                 }
             }));
-        return Subscription([g] { g->Cancel(); });
+        return detail::GateSubscription(g);
     });
 }
 

@@ -48,7 +48,7 @@ auto EveryValueChanged(F getter) {
             *last = std::move(now);
             g->Next(*last);
         }));
-        return Subscription([g] { g->Cancel(); });
+        return detail::GateSubscription(g);
     });
 }
 

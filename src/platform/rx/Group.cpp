@@ -1,5 +1,6 @@
 #include "platform/rx/Group.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace rx {
@@ -7,7 +8,12 @@ namespace rx {
 Group::~Group() { Clear(); }
 
 void Group::Add(Subscription s) {
-    if (s.Held()) links_.push_back(std::move(s));
+    if (s.Ended()) return;
+    if (links_.size() >= pruneAt_) {
+        std::erase_if(links_, [](const Subscription& l) { return l.Ended(); });
+        pruneAt_ = std::max<std::size_t>(16, links_.size() * 2);
+    }
+    links_.push_back(std::move(s));
 }
 
 void Group::Clear() {

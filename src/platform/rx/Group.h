@@ -17,6 +17,8 @@ public:
     Group& operator=(const Group&) = delete;
     ~Group();
 
+    // Links that have ended by themselves (a fired timer) are let go of as the group
+    // grows, so a group that lives long does not pile them up.
     void Add(Subscription s);
     // Ends every link held now; the group stays usable. Links added while it clears
     // (from a disposer) are kept.
@@ -25,6 +27,7 @@ public:
 
 private:
     std::vector<Subscription> links_;
+    std::size_t pruneAt_ = 16;
 };
 
 }  // namespace rx

@@ -68,6 +68,20 @@ struct Gate {
     }
 };
 
+template <class T>
+struct GateLink final : Link {
+    explicit GateLink(std::shared_ptr<Gate<T>> g) : gate(std::move(g)) {}
+    void Dispose() override { gate->Cancel(); }
+    bool Ended() const override { return gate->done; }
+    std::shared_ptr<Gate<T>> gate;
+};
+
+// The downstream end of a gated operator.
+template <class T>
+Subscription GateSubscription(std::shared_ptr<Gate<T>> g) {
+    return Subscription(std::make_unique<GateLink<T>>(std::move(g)));
+}
+
 // Hands a call to the main thread of the engine current at subscription time (thread-safe).
 std::function<void(std::function<void()>)> MainThreadPoster();
 
@@ -129,7 +143,7 @@ public:
                                                     g->Complete();
                                                 },
                                                 [g] { g->Complete(); }}));
-            return Subscription([g] { g->Cancel(); });
+            return detail::GateSubscription(g);
         });
     }
 
@@ -171,7 +185,7 @@ public:
                 g->Complete();
             if (g->done) return Subscription();
             g->Attach(src.Subscribe(Observer<T>{[g](const T& v) { g->Next(v); }, [g] { g->Complete(); }}));
-            return Subscription([g] { g->Cancel(); });
+            return detail::GateSubscription(g);
         });
     }
 

@@ -39,10 +39,7 @@ public:
         if (depth_ == 0 && slots_.size() >= 16 && slots_.size() == slots_.capacity()) Compact();
         auto slot = std::make_shared<Slot>(std::move(o));
         slots_.push_back(slot);
-        Subscription link([w = std::weak_ptr<Slot>(slot)] {
-            // Only marks the slot: erasing happens when the Core is not delivering.
-            if (auto s = w.lock()) s->live = false;
-        });
+        Subscription link(std::make_unique<SlotLink>(slot));
         if (replay) {
             ++depth_;
             slot->observer.onNext(*replay);
@@ -79,6 +76,19 @@ public:
         }
         Leave(true);
     }
+
+    // Ending a link only marks its slot: erasing happens when the Core is not delivering.
+    struct SlotLink final : Link {
+        explicit SlotLink(const std::shared_ptr<Slot>& s) : slot(s) {}
+        void Dispose() override {
+            if (auto s = slot.lock()) s->live = false;
+        }
+        bool Ended() const override {
+            auto s = slot.lock();
+            return !s || !s->live;
+        }
+        std::weak_ptr<Slot> slot;
+    };
 
     std::size_t LiveCount() const {
         std::size_t c = 0;

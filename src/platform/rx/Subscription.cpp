@@ -15,19 +15,28 @@ struct SubscriptionHolder final : Disposable {
     explicit SubscriptionHolder(Subscription s) : link(std::move(s)) {}
     Subscription link;
 };
+
+// A link ended by a plain call.
+struct CallLink final : detail::Link {
+    explicit CallLink(std::function<void()> f) : fn(std::move(f)) {}
+    void Dispose() override {
+        if (fn) fn();
+    }
+    std::function<void()> fn;
+};
 }  // namespace
 
-Subscription::Subscription(std::function<void()> onDispose) : dispose_(std::move(onDispose)) {}
+Subscription::Subscription(std::function<void()> onDispose)
+    : link_(onDispose ? std::make_unique<CallLink>(std::move(onDispose)) : nullptr) {}
 
-Subscription::Subscription(Subscription&& other) noexcept : dispose_(std::move(other.dispose_)) {
-    other.dispose_ = nullptr;
-}
+Subscription::Subscription(std::unique_ptr<detail::Link> link) : link_(std::move(link)) {}
+
+Subscription::Subscription(Subscription&& other) noexcept : link_(std::move(other.link_)) {}
 
 Subscription& Subscription::operator=(Subscription&& other) noexcept {
     if (this != &other) {
         Dispose();
-        dispose_ = std::move(other.dispose_);
-        other.dispose_ = nullptr;
+        link_ = std::move(other.link_);
     }
     return *this;
 }
@@ -35,11 +44,10 @@ Subscription& Subscription::operator=(Subscription&& other) noexcept {
 Subscription::~Subscription() { Dispose(); }
 
 void Subscription::Dispose() {
-    if (!dispose_) return;
-    // Cleared before the call: a disposer that reaches back here finds nothing to do.
-    auto fn = std::move(dispose_);
-    dispose_ = nullptr;
-    fn();
+    if (!link_) return;
+    // Released before the call: a disposer that reaches back here finds nothing to do.
+    std::unique_ptr<detail::Link> ending = std::move(link_);
+    ending->Dispose();
 }
 
 void Subscription::AddTo(Component* owner) && {
@@ -54,6 +62,6 @@ void Subscription::AddUntilDisabled(Component* owner) && {
 
 void Subscription::AddTo(Group& group) && { group.Add(std::move(*this)); }
 
-void Subscription::Detach() && { dispose_ = nullptr; }
+void Subscription::Detach() && { link_.reset(); }
 
 }  // namespace rx

@@ -230,3 +230,26 @@ TEST(Group, ClearingFromInsideADeliveryOfItsOwnLinkIsSafe) {
     s.OnNext(2);
     EXPECT_EQ(log, std::vector<int>({1}));
 }
+
+TEST(Group, LetsGoOfLinksThatEndedByThemselvesAsItGrows) {
+    Subject<int> s;
+    Group g;
+    int heard = 0;
+    Subscription live = s.Subscribe([&](int) { ++heard; });
+    for (int i = 0; i < 200; ++i) {
+        s.First().Subscribe([&](int) { ++heard; }).AddTo(g);
+        s.OnNext(i);  // each one-shot link ends here
+    }
+    EXPECT_EQ(heard, 400);
+    EXPECT_LT(g.Count(), 20u);
+
+    // Links still running are kept, and still end with the group.
+    Subscription first = s.First().Subscribe([&](int) { ++heard; });
+    EXPECT_FALSE(first.Ended());
+    for (int i = 0; i < 50; ++i) s.Subscribe([&](int) { ++heard; }).AddTo(g);
+    EXPECT_GE(g.Count(), 50u);
+    g.Clear();
+    s.OnNext(0);
+    EXPECT_EQ(heard, 402);  // `live` and `first`
+    EXPECT_TRUE(first.Ended());
+}

@@ -1,0 +1,1 @@
+target_link_libraries(bench_frame PRIVATE mb_rx mb_engine)
