@@ -2,6 +2,8 @@
 
 #include <cassert>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 #include "platform/engine/Engine.h"
 
@@ -101,11 +103,40 @@ Observable<Unit> Interval(double period, TimeKind kind) {
     });
 }
 
+namespace {
+
+// The way from other threads into one engine run. A worker (an SDK callback) may still
+// publish after the run has ended; the gate is closed at teardown, and later hand-overs
+// are dropped instead of reaching a dead engine.
+struct MainThreadGate {
+    std::mutex mutex;
+    Engine* engine = nullptr;
+};
+
+struct MainThreadState {
+    std::shared_ptr<MainThreadGate> gate;
+    ~MainThreadState() {
+        if (!gate) return;
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        gate->engine = nullptr;
+    }
+};
+
+}  // namespace
+
 namespace detail {
 
 std::function<void(std::function<void()>)> MainThreadPoster() {
-    Engine* e = &CurrentEngine();
-    return [e](std::function<void()> fn) { e->PostToMainThread(std::move(fn)); };
+    Engine& e = CurrentEngine();
+    MainThreadState& st = e.State<MainThreadState>();
+    if (!st.gate) {
+        st.gate = std::make_shared<MainThreadGate>();
+        st.gate->engine = &e;
+    }
+    return [gate = st.gate](std::function<void()> fn) {
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        if (gate->engine) gate->engine->PostToMainThread(std::move(fn));
+    };
 }
 
 }  // namespace detail

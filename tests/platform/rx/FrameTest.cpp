@@ -193,3 +193,18 @@ TEST(MainThread, AHandOverPendingWhenTheLinkEndsIsDropped) {
     engine.Step(0.1);
     EXPECT_EQ(heard, 0);
 }
+
+TEST(MainThread, AWorkerPublishingAfterTheEngineRunEndedReachesNothing) {
+    rx::Subject<int> sdkEvents;
+    int heard = 0;
+    Subscription s;
+    {
+        Engine engine;
+        s = sdkEvents.ObserveOnMainThread().Subscribe([&](int) { ++heard; });
+    }
+    std::thread worker([&] { sdkEvents.OnNext(1); });  // the engine is gone
+    worker.join();
+    Engine next;
+    next.Step(0.1);
+    EXPECT_EQ(heard, 0);
+}
