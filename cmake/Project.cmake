@@ -4,7 +4,10 @@
 # A static library made of every .cpp in the calling folder (backend subfolders are
 # added by the folder itself). Our own code builds with warnings as errors.
 function(mb_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+    # GCC 12 reports string concatenations inlined from libstdc++ as overlapping copies
+    # (a known false positive of -Wrestrict at -O2); it says nothing about our code.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
 function(mb_library name)
