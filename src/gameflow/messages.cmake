@@ -1,4 +1,5 @@
 # The game's message records and ids, and the timer shortcuts.
-mb_library(mb_gamemessages
-  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/MsgBase.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Rx.cpp
-  DEPS mb_rx mb_engine)
+set(MB_GAMEMESSAGES_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/MsgBase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Rx.cpp)
+mb_library(mb_gamemessages SOURCES ${MB_GAMEMESSAGES_SOURCES} DEPS mb_rx mb_engine)
