@@ -29,8 +29,9 @@ public:
     virtual ~KeyValueStore() = default;
 
     // Writes replace whatever the key held before, of any type. When the call returns the
-    // value is readable, and a persistent backend has committed it to permanent storage
-    // (a crash or power loss after the return does not lose it).
+    // value is readable, and a persistent backend has committed it: the app being killed
+    // or crashing after the return does not lose it. (A power loss may roll the file back
+    // to an earlier consistent state, never further back than the last Flush().)
     virtual void SetInt(std::string_view key, std::int32_t value) = 0;
     virtual void SetFloat(std::string_view key, float value) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
@@ -53,9 +54,10 @@ public:
     // tools and tests; not meant for per-frame use.
     virtual std::vector<StoreEntry> Entries() const = 0;
 
-    // A moment that costs no frame (app pause, quit, idle): the backend may do its
-    // housekeeping here (the SQLite backend folds its write-ahead log into the main file).
-    // Writes do not depend on it for durability, and skipping it loses nothing.
+    // Called at moments that cost no frame (app pause, quit, idle). The backend does its
+    // housekeeping here and makes the writes so far safe from a power loss too (the
+    // SQLite backend folds its write-ahead log into the main file). May take a few
+    // milliseconds; skipping it loses nothing a crash could take.
     virtual void Flush() = 0;
 
     // True while writes reach permanent storage; false for the in-memory backend and for

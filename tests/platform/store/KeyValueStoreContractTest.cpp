@@ -69,13 +69,6 @@ TYPED_TEST_SUITE(StoreContract, Backends, BackendNames);
 
 std::string Bytes(const char* data, std::size_t size) { return std::string(data, size); }
 
-// Built by append: GCC 12 warns falsely on "literal" + std::to_string(...).
-std::string Name(char prefix, std::size_t i) {
-    std::string name(1, prefix);
-    name += std::to_string(i);
-    return name;
-}
-
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TYPED_TEST(StoreContract, ValuesOfEveryTypeComeBackExactly) {
@@ -97,22 +90,22 @@ TYPED_TEST(StoreContract, ValuesOfEveryTypeComeBackExactly) {
                                               Bytes("nul\0inside", 10),
                                               "\xFF\xFE not UTF-8",
                                               std::string(100 * 1024, 'x').append("end")};
-    for (std::size_t i = 0; i < ints.size(); ++i) this->Store().SetInt(Name('i', i), ints[i]);
-    for (std::size_t i = 0; i < floats.size(); ++i) this->Store().SetFloat(Name('f', i), floats[i]);
-    for (std::size_t i = 0; i < strings.size(); ++i) this->Store().SetString(Name('s', i), strings[i]);
+    for (std::size_t i = 0; i < ints.size(); ++i) this->Store().SetInt(Name("i", i), ints[i]);
+    for (std::size_t i = 0; i < floats.size(); ++i) this->Store().SetFloat(Name("f", i), floats[i]);
+    for (std::size_t i = 0; i < strings.size(); ++i) this->Store().SetString(Name("s", i), strings[i]);
     this->backend.Reopen();
 
     for (std::size_t i = 0; i < ints.size(); ++i)
-        EXPECT_EQ(this->Store().GetInt(Name('i', i), 42), ints[i]) << i;
+        EXPECT_EQ(this->Store().GetInt(Name("i", i), 42), ints[i]) << i;
     for (std::size_t i = 0; i < floats.size(); ++i) {
-        float back = this->Store().GetFloat(Name('f', i), 42.0f);
+        float back = this->Store().GetFloat(Name("f", i), 42.0f);
         if (std::isnan(floats[i]))
             EXPECT_TRUE(std::isnan(back));
         else
             EXPECT_TRUE(SameBits(back, floats[i])) << i << ": " << back;
     }
     for (std::size_t i = 0; i < strings.size(); ++i)
-        EXPECT_EQ(this->Store().GetString(Name('s', i), "default"), strings[i]) << i;
+        EXPECT_EQ(this->Store().GetString(Name("s", i), "default"), strings[i]) << i;
 }
 
 TYPED_TEST(StoreContract, KeysAreKeptByteForByteWhateverTheyContain) {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 class TempFolder {
 public:
@@ -36,6 +37,13 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Built by appending: GCC 12 warns falsely on "literal" + std::to_string(...).
+inline std::string Name(std::string_view prefix, long long number) {
+    std::string name(prefix);
+    name += std::to_string(number);
+    return name;
+}
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

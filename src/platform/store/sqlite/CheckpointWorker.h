@@ -20,6 +20,9 @@ public:
 
     // Asks for a checkpoint and returns at once; requests made while one runs merge.
     void Request();
+    // Blocks until every request so far is served. For tests and tools only: it waits
+    // on the disk, which the game's thread never does.
+    void WaitIdle();
 
 private:
     explicit CheckpointWorker(sqlite3* db);
@@ -28,7 +31,9 @@ private:
     sqlite3* db_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
     bool requested_ = false;
+    bool running_ = false;
     bool stopping_ = false;
     bool warned_ = false;
     std::thread thread_;

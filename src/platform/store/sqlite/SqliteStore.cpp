@@ -38,6 +38,24 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::s
     return std::filesystem::path(path.string() + suffix);
 }
 
+// "file:" URI with every byte but the unreserved ones and '/' percent-encoded, so no
+// character of the path can be read as a URI parameter.
+std::string FileUri(const std::filesystem::path& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path.string()) {
+        bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (unreserved || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
+}
+
 bool IsDamage(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -101,30 +119,25 @@ SqliteStore::OpenOutcome SqliteStore::TryOpen(std::string& reason) {
     }
     sqlite3_extended_result_codes(db_, 1);
 
-    // The check reads every page, so garbage bytes and a broken b-tree both show here,
-    // before a single entry is trusted.
-    sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-    std::string verdict;
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(check);
-        if (rc == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(check, 0);
-            verdict = text ? reinterpret_cast<const char*>(text) : "";
-            rc = SQLITE_OK;
+    rc = QuickCheck(reason);
+    if (rc != SQLITE_OK && !IsDamage(rc) && sqlite3_db_readonly(db_, "main") == 1 &&
+        !HasLogContent()) {
+        // A read-only file in a read-only folder: the log index cannot be created, but
+        // with no log beside the file (a clean quit removes it) the file alone is the
+        // whole store and can be read as it is.
+        Close();
+        std::string uri = FileUri(path_) + "?mode=ro&immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db_, 1);
+            rc = QuickCheck(reason);
+        } else {
+            reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         }
     }
-    sqlite3_finalize(check);
     if (rc != SQLITE_OK) {
-        reason = ErrorText();
-        bool damaged = IsDamage(rc) || IsDamage(sqlite3_extended_errcode(db_));
         Close();
-        return damaged ? OpenOutcome::Damaged : OpenOutcome::Failed;
-    }
-    if (verdict != "ok") {
-        reason = "integrity check: " + verdict;
-        Close();
-        return OpenOutcome::Damaged;
+        return IsDamage(rc) ? OpenOutcome::Damaged : OpenOutcome::Failed;
     }
 
     bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
@@ -149,6 +162,39 @@ SqliteStore::OpenOutcome SqliteStore::TryOpen(std::string& reason) {
     return OpenOutcome::Ready;
 }
 
+int SqliteStore::QuickCheck(std::string& reason) {
+    // The check reads every page, so garbage bytes and a broken b-tree both show here,
+    // before a single entry is trusted.
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    std::string verdict;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(check);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(check, 0);
+            verdict = text ? reinterpret_cast<const char*>(text) : "";
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_OK) {
+        reason = ErrorText();
+        if (IsDamage(sqlite3_extended_errcode(db_))) rc = SQLITE_CORRUPT;
+        return rc;
+    }
+    if (verdict != "ok") {
+        reason = "integrity check: " + verdict;
+        return SQLITE_CORRUPT;
+    }
+    return SQLITE_OK;
+}
+
+bool SqliteStore::HasLogContent() const {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(WithSuffix(path_, "-wal"), ec);
+    return !ec && size > 0;
+}
+
 bool SqliteStore::Configure(std::string& reason) {
     // WAL: a commit appends to the log instead of rewriting pages in place and never
     // leaves the file half-written, whatever moment the app is killed at.
@@ -165,19 +211,25 @@ bool SqliteStore::Configure(std::string& reason) {
         return false;
     }
 
-    // synchronous=NORMAL rather than FULL. Measured with a 1.2 KB record, 10,000 commits
-    // (bench_store): NORMAL <MEDIAN_NORMAL> median, <MAX_NORMAL> worst; FULL <MEDIAN_FULL>
-    // median, <MAX_FULL> worst, since every commit waits for the disk. Under WAL, NORMAL
-    // cannot corrupt the file: a killed app keeps every committed write, and only a power
-    // loss can roll back the commits since the last checkpoint. Flush() (pause, quit,
-    // idle) checkpoints and syncs, which closes even that window at the moments a phone
-    // is most likely to lose power or evict the app.
-    std::string pragmas = options_.fullSync ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;";
+    // synchronous=NORMAL rather than FULL. Measured with bench_store (a 1.2 KB record,
+    // 10,000 commits one millisecond apart, background checkpoint): NORMAL 24-35 us median,
+    // 1.0-1.7 ms worst, none above 2 ms; FULL 190-210 us median and 2-11 ms worst, with up
+    // to a hundred writes above 2 ms, because every commit waits for the disk's fsync on
+    // the game's thread. Under a write-ahead log NORMAL never corrupts the file: a killed
+    // or crashed app keeps every committed write, and only a power loss can roll the
+    // store back, to the last checkpoint at worst. The worker checkpoints as the log
+    // grows and Flush() (pause, quit, idle) checkpoints too, so that window stays small,
+    // and it is closed whenever the app goes to the background.
+    std::string pragmas =
+        options_.fullSync ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;";
     // The automatic checkpoint would run inside a commit on the game's thread; it is
     // replaced by WalHook (registering a hook switches the automatic one off).
     pragmas += "PRAGMA wal_autocheckpoint=0;";
-    // A log reset after a checkpoint also trims the file back to this size.
-    pragmas += "PRAGMA journal_size_limit=" + std::to_string(options_.checkpointPages * 4096) + ";";
+    // A log reset after a checkpoint trims the file back to this size. Normal use stays
+    // below it (the worker folds the log in at half of it), so the trimming, which costs
+    // the writing call a few milliseconds, only follows the rare run-away log.
+    pragmas += "PRAGMA journal_size_limit=" +
+               std::to_string(2 * options_.checkpointPages * (4096 + 24)) + ";";
     pragmas += kSchema;
     if (sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         reason = ErrorText();
@@ -458,6 +510,10 @@ void SqliteStore::Flush() {
     if (!db_) return;
     if (resyncPending_) Resync();
     if (!walFolded_) Checkpoint();
+}
+
+void SqliteStore::WaitForBackgroundCheckpoint() {
+    if (worker_) worker_->WaitIdle();
 }
 
 void SqliteStore::Checkpoint() {

@@ -21,10 +21,10 @@ struct SqliteStoreOptions {
     bool fullSync = false;
     // Past this many pages in the write-ahead log a worker thread folds it into the main
     // file, on its own connection, without holding up the writer.
-    int checkpointPages = 256;
+    int checkpointPages = 1000;
     // Past this many the writing call folds it in itself: a stall, but the log stays
     // bounded even when the worker cannot keep up or could not start.
-    int hardLimitPages = 2048;
+    int hardLimitPages = 4000;
     bool backgroundCheckpoint = true;
 };
 
@@ -55,11 +55,17 @@ public:
     void Flush() override;
     bool IsPersistent() const override;
 
+    // Blocks until the background checkpoint has served every request. For tests and
+    // tools; the game never calls it.
+    void WaitForBackgroundCheckpoint();
+
 private:
     enum class OpenOutcome { Ready, Damaged, Failed };
 
     SqliteStore(std::filesystem::path path, const SqliteStoreOptions& options);
     OpenOutcome TryOpen(std::string& reason);
+    int QuickCheck(std::string& reason);
+    bool HasLogContent() const;
     bool LoadEntries(std::string& reason, bool& damaged);
     bool Configure(std::string& reason);
     bool SetAside(std::filesystem::path& asidePath, std::string& reason);

@@ -1,0 +1,233 @@
+// What the file backend adds to the contract: it survives restarts, and no state of the
+// file (read-only, damaged, refusing writes) loses the player's entries or stops the game.
+#include "StoreTestSupport.h"
+
+#include "platform/engine/Log.h"
+#include "platform/store/sqlite/SqliteStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path WithWal(const fs::path& path) { return fs::path(path.string() + "-wal"); }
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    fs::path File() const { return folder.Path() / "store.db"; }
+    std::unique_ptr<KeyValueStore> Open(const SqliteStoreOptions& options = {}) {
+        return OpenSqliteStore(File(), options);
+    }
+    // A store file holding a few entries, closed again (its log folded in).
+    void MakeStoreWithEntries() {
+        auto store = Open();
+        store->SetInt("count_launch", 6);
+        store->SetFloat("timer_gift", 30.5f);
+        store->SetString("data", "AAEAAAD/////AQAAAAAAAAAMAgAAAA==");
+    }
+    static void ExpectTheEntries(const KeyValueStore& store) {
+        EXPECT_EQ(store.GetInt("count_launch"), 6);
+        EXPECT_EQ(store.GetFloat("timer_gift"), 30.5f);
+        EXPECT_EQ(store.GetString("data"), "AAEAAAD/////AQAAAAAAAAAMAgAAAA==");
+    }
+
+    TempFolder folder;
+    LogCapture log;
+};
+
+TEST_F(SqliteStoreTest, AFolderThatCannotBeWrittenLeavesAWorkingStoreInMemory) {
+    ObeyPermissions obey;
+    fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    if (!FolderRefusesWrites(folder.Path())) GTEST_SKIP() << "cannot make a read-only folder here";
+
+    auto store = Open();
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, File().string()));
+    store->SetInt("tutorial_show", 1);
+    store->SetString("data", "record");
+    store->Flush();
+    EXPECT_EQ(store->GetInt("tutorial_show"), 1);
+    EXPECT_EQ(store->GetString("data"), "record");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "one line at open, none per write";
+    EXPECT_FALSE(fs::exists(File()));
+}
+
+TEST_F(SqliteStoreTest, AReadOnlyStoreIsReadAndLeftUntouched) {
+    // Once with the folder writable, once with the folder read-only as well.
+    for (bool folderReadOnly : {false, true}) {
+        SCOPED_TRACE(folderReadOnly ? "read-only folder" : "writable folder");
+        fs::permissions(folder.Path(), fs::perms::owner_all);
+        fs::remove_all(folder.Path());
+        fs::create_directories(folder.Path());
+        MakeStoreWithEntries();
+        const std::string before = ReadBytes(File());
+        log.Clear();
+
+        ObeyPermissions obey;
+        fs::permissions(File(), fs::perms::owner_read);
+        if (folderReadOnly)
+            fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+        if (folderReadOnly && !FolderRefusesWrites(folder.Path()))
+            GTEST_SKIP() << "cannot make a read-only folder here";
+        {
+            auto store = Open();
+            EXPECT_FALSE(store->IsPersistent());
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "read-only")) << log.Entries().at(0).text;
+            ExpectTheEntries(*store);
+            store->SetInt("count_launch", 7);
+            store->DeleteKey("data");
+            EXPECT_EQ(store->GetInt("count_launch"), 7);
+            EXPECT_FALSE(store->HasKey("data"));
+        }
+        EXPECT_EQ(ReadBytes(File()), before);
+        fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+        fs::permissions(folder.Path(), fs::perms::owner_all);
+        auto again = Open();
+        EXPECT_TRUE(again->IsPersistent());
+        ExpectTheEntries(*again);
+    }
+}
+
+// A file with its middle pages overwritten: the header still says "database", the check
+// finds the damage.
+std::string DamagedDatabase(const fs::path& scratch) {
+    {
+        auto store = OpenSqliteStore(scratch);
+        for (int i = 0; i < 300; ++i) store->SetString(Name("key", i), std::string(200, 'v'));
+    }
+    std::string bytes = ReadBytes(scratch);
+    for (std::size_t i = 3 * 4096; i < 6 * 4096 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    return bytes;
+}
+
+TEST_F(SqliteStoreTest, ADamagedFileIsSetAsideWithItsBytesAndAFreshStoreStarts) {
+    const std::string garbage = std::string("this is not a store\n").append(5000, '\x5a');
+    const std::string broken = DamagedDatabase(folder.Path() / "scratch.db");
+    ASSERT_GT(broken.size(), 6u * 4096);
+    // An earlier set-aside copy is never overwritten: the next free number is taken.
+    WriteBytes(folder.Path() / "store.db.damaged-1", "older copy");
+
+    int next = 2;
+    for (const std::string* bytes : {&garbage, &broken}) {
+        SCOPED_TRACE(next);
+        WriteBytes(File(), *bytes);
+        log.Clear();
+        {
+            auto store = Open();
+            EXPECT_TRUE(store->IsPersistent());
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "damaged"));
+            EXPECT_TRUE(store->Entries().empty());
+            store->SetInt("count_launch", 1);
+        }
+        const fs::path aside = folder.Path() / ("store.db.damaged-" + std::to_string(next));
+        EXPECT_EQ(ReadBytes(aside), *bytes);
+        auto again = Open();
+        EXPECT_EQ(again->GetInt("count_launch"), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        ++next;
+        fs::remove(File());
+    }
+    EXPECT_EQ(ReadBytes(folder.Path() / "store.db.damaged-1"), "older copy");
+}
+
+TEST_F(SqliteStoreTest, AFailingWriteKeepsTheValueAndTheFileCatchesUpLater) {
+    auto store = Open();
+    store->SetInt("count_launch", 1);
+    store->SetString("gone_later", "x");
+    log.Clear();
+    {
+        RefuseFileWrites diskFull;
+        store->SetString("data", std::string(8000, 'r'));
+        store->SetInt("count_launch", 2);
+        store->DeleteKey("gone_later");
+        store->Flush();
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_EQ(store->GetString("data"), std::string(8000, 'r'));
+        EXPECT_EQ(store->GetInt("count_launch"), 2);
+        EXPECT_FALSE(store->HasKey("gone_later"));
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "the outage is logged once";
+
+    store->SetFloat("timer_gift", 3.0f);  // the first write after the outage catches up
+    EXPECT_TRUE(store->IsPersistent());
+    store.reset();
+    auto again = Open();
+    EXPECT_EQ(again->GetString("data"), std::string(8000, 'r'));
+    EXPECT_EQ(again->GetInt("count_launch"), 2);
+    EXPECT_FALSE(again->HasKey("gone_later"));
+    EXPECT_EQ(again->GetFloat("timer_gift"), 3.0f);
+}
+
+TEST_F(SqliteStoreTest, EveryWriteIsCommittedWhenTheCallReturns) {
+    // A copy of the files taken right after the call stands for a process killed there.
+    auto store = Open();
+    store->SetString("data", "after move 1");
+    store->SetInt("rate_us", 5);
+    const fs::path copy = folder.Path() / "copy.db";
+    fs::copy_file(File(), copy);
+    fs::copy_file(WithWal(File()), WithWal(copy));
+    auto killed = OpenSqliteStore(copy);
+    EXPECT_EQ(killed->GetString("data"), "after move 1");
+    EXPECT_EQ(killed->GetInt("rate_us"), 5);
+}
+
+TEST_F(SqliteStoreTest, FlushFoldsTheLogIntoTheMainFile) {
+    auto store = Open();
+    store->SetString("data", "stored record");
+    store->SetInt("policy_accept", 1);
+    store->Flush();
+    // The main file alone, without its log, now holds everything.
+    const fs::path copy = folder.Path() / "copy.db";
+    fs::copy_file(File(), copy);
+    auto fromMainFile = OpenSqliteStore(copy);
+    EXPECT_EQ(fromMainFile->GetString("data"), "stored record");
+    EXPECT_EQ(fromMainFile->GetInt("policy_accept"), 1);
+}
+
+TEST_F(SqliteStoreTest, TheLogStaysBoundedWithoutAnyFlush) {
+    SqliteStoreOptions options;
+    options.checkpointPages = 16;
+    options.hardLimitPages = 64;
+    options.backgroundCheckpoint = false;  // only the writer's own bound is left
+    auto store = Open(options);
+    const std::string record(1200, 'b');
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 3000; ++i) {
+        store->SetString(Name("data", i % 50), record);
+        largest = std::max(largest, fs::file_size(WithWal(File())));
+    }
+    // Frames are a page plus a 24-byte header; a commit adds a handful.
+    EXPECT_LE(largest, (64u + 8u) * (4096u + 24u));
+    store.reset();
+    auto again = Open();
+    EXPECT_EQ(again->Entries().size(), 50u);
+}
+
+TEST_F(SqliteStoreTest, TheBackgroundCheckpointFoldsTheLogInAndLosesNothing) {
+    SqliteStoreOptions options;
+    options.checkpointPages = 4;
+    const fs::path copy = folder.Path() / "copy.db";
+    {
+        auto store = SqliteStore::Open(File(), options);
+        for (int i = 0; i < 2000; ++i) store->SetInt(Name("n", i % 97), i);
+        store->WaitForBackgroundCheckpoint();
+        // The main file alone, without its log, holds every write.
+        fs::copy_file(File(), copy);
+    }
+    auto fromMainFile = OpenSqliteStore(copy);
+    auto again = Open();
+    for (int k = 0; k < 97; ++k) {
+        int last = 1999 - ((1999 - k) % 97);
+        EXPECT_EQ(fromMainFile->GetInt(Name("n", k), -1), last) << k;
+        EXPECT_EQ(again->GetInt(Name("n", k), -1), last) << k;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+}
+
+}  // namespace
