@@ -1,0 +1,179 @@
+#include "platform/audio/sdl/SdlAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/WavInfo.h"
+#include "platform/engine/Log.h"
+
+namespace {
+// SDL_mixer is one mixer per process; this mirrors that so a second device refuses to
+// open rather than sharing channels behind the first one's back.
+bool mixerInUse = false;
+
+class SdlSource;
+}  // namespace
+
+struct SdlAudioDevice::Core {
+    ~Core() {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mixerInUse = false;
+    }
+
+    // A channel that is neither playing nor paused, now owned by source id.
+    int ClaimChannel(std::uint64_t id) {
+        for (std::size_t c = 0; c < owners.size(); ++c) {
+            if (Mix_Playing(static_cast<int>(c)) == 0) {
+                owners[c] = id;
+                return static_cast<int>(c);
+            }
+        }
+        const int first = static_cast<int>(owners.size());
+        owners.resize(static_cast<std::size_t>(Mix_AllocateChannels(first * 2)), 0);
+        if (static_cast<int>(owners.size()) <= first) return -1;
+        owners[static_cast<std::size_t>(first)] = id;
+        return first;
+    }
+
+    std::vector<std::uint64_t> owners;  // channel -> id of the source that last played on it
+    std::unordered_map<std::uint64_t, AudioSource*> sources;  // live sources, for group changes
+    std::uint64_t nextId = 1;
+    bool playErrorLogged = false;
+};
+
+namespace {
+class SdlClip : public AudioClip {
+public:
+    SdlClip(std::string name, double length, Mix_Chunk* chunk,
+            std::shared_ptr<SdlAudioDevice::Core> core)
+        : AudioClip(std::move(name), length), chunk_(chunk), core_(std::move(core)) {}
+    ~SdlClip() override { Mix_FreeChunk(chunk_); }  // no source plays it any more
+
+    Mix_Chunk* Chunk() const { return chunk_; }
+
+private:
+    Mix_Chunk* chunk_;
+    std::shared_ptr<SdlAudioDevice::Core> core_;
+};
+
+class SdlSource : public AudioSource {
+public:
+    SdlSource(std::shared_ptr<const AudioGroups> groups, std::shared_ptr<SdlAudioDevice::Core> core)
+        : AudioSource(std::move(groups)), core_(std::move(core)), id_(core_->nextId++) {
+        core_->sources.emplace(id_, this);
+    }
+    ~SdlSource() override {
+        Stop();
+        core_->sources.erase(id_);
+    }
+
+    void Play() override {
+        if (!Clip()) return;
+        if (OwnsChannel()) {
+            Mix_HaltChannel(channel_);
+        } else {
+            channel_ = core_->ClaimChannel(id_);
+        }
+        if (channel_ >= 0) {
+            Mix_Volume(channel_, Level());
+            const auto& clip = static_cast<const SdlClip&>(*Clip());
+            if (Mix_PlayChannel(channel_, clip.Chunk(), Loop() ? -1 : 0) >= 0) return;
+        }
+        if (!core_->playErrorLogged) {
+            core_->playErrorLogged = true;
+            Log::Error(std::string("Audio: cannot play \"") + Clip()->Name() + "\" (" +
+                       Mix_GetError() + ")");
+        }
+        channel_ = -1;
+    }
+    void Stop() override {
+        if (OwnsChannel()) Mix_HaltChannel(channel_);
+        channel_ = -1;
+    }
+    void Pause() override {
+        if (IsPlaying()) Mix_Pause(channel_);
+    }
+    void UnPause() override {
+        if (IsPaused()) Mix_Resume(channel_);
+    }
+    bool IsPlaying() const override {
+        return OwnsChannel() && Mix_Playing(channel_) != 0 && Mix_Paused(channel_) == 0;
+    }
+    bool IsPaused() const override {
+        return OwnsChannel() && Mix_Playing(channel_) != 0 && Mix_Paused(channel_) != 0;
+    }
+
+protected:
+    void OnLevelChanged() override {
+        if (OwnsChannel()) Mix_Volume(channel_, Level());
+    }
+
+private:
+    // Our channel, unless it finished and another source has taken it since.
+    bool OwnsChannel() const {
+        return channel_ >= 0 && static_cast<std::size_t>(channel_) < core_->owners.size() &&
+               core_->owners[static_cast<std::size_t>(channel_)] == id_;
+    }
+    int Level() const { return static_cast<int>(std::lround(EffectiveVolume() * MIX_MAX_VOLUME)); }
+
+    std::shared_ptr<SdlAudioDevice::Core> core_;
+    std::uint64_t id_;
+    int channel_ = -1;
+};
+}  // namespace
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::filesystem::path soundFolder,
+                                                     std::string& why) {
+    if (mixerInUse) {
+        why = "the mixer is already open";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        why = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    mixerInUse = true;
+    auto core = std::make_shared<Core>();
+    core->owners.assign(static_cast<std::size_t>(Mix_AllocateChannels(16)), 0);
+    return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(std::move(soundFolder), std::move(core)));
+}
+
+SdlAudioDevice::SdlAudioDevice(std::filesystem::path soundFolder, std::shared_ptr<Core> core)
+    : AudioDevice(std::move(soundFolder)), core_(std::move(core)) {}
+
+SdlAudioDevice::~SdlAudioDevice() = default;
+
+std::unique_ptr<AudioSource> SdlAudioDevice::CreateSource() {
+    return std::make_unique<SdlSource>(Groups(), core_);
+}
+
+std::shared_ptr<const AudioClip> SdlAudioDevice::ReadClip(const std::string& name,
+                                                          const std::filesystem::path& file,
+                                                          std::string& why) {
+    const auto info = WavInfo::Read(file, why);
+    if (!info) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    if (chunk == nullptr) {
+        why = Mix_GetError();
+        return nullptr;
+    }
+    return std::make_shared<SdlClip>(name, info->Seconds(), chunk, core_);
+}
+
+void SdlAudioDevice::OnGroupVolumeChanged(const std::string& group) {
+    for (const auto& [id, source] : core_->sources) {
+        if (source->Group() == group) NotifyLevel(*source);
+    }
+}
