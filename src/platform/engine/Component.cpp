@@ -33,11 +33,23 @@ void Component::SetEnabled(bool on) {
 void Component::AddToLifetime(std::unique_ptr<Disposable> d) {
     if (destroyed_) return;  // already over: the disposable ends right here
     lifetime_.push_back(std::move(d));
+    PruneLifetimes();
 }
 
 void Component::AddUntilDisabled(std::unique_ptr<Disposable> d) {
     if (!running_) return;
     untilDisabled_.push_back(std::move(d));
+    PruneLifetimes();
+}
+
+// A component that keeps starting timers tied to its lifetime would otherwise hold every
+// fired one until it is destroyed. Pruning when the lists double keeps the cost amortised.
+void Component::PruneLifetimes() {
+    if (lifetime_.size() + untilDisabled_.size() < pruneAt_) return;
+    auto ended = [](const std::unique_ptr<Disposable>& d) { return d->Ended(); };
+    std::erase_if(lifetime_, ended);
+    std::erase_if(untilDisabled_, ended);
+    pruneAt_ = std::max<std::size_t>(64, 2 * (lifetime_.size() + untilDisabled_.size()));
 }
 
 // ---- routines

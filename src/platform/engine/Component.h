@@ -17,6 +17,8 @@ struct Transform;
 class Disposable {
 public:
     virtual ~Disposable() = default;
+    // True once it has ended by itself (a timer that fired): the lifetime may drop it.
+    virtual bool Ended() const { return false; }
 };
 
 class Component : public Object {
@@ -77,6 +79,7 @@ private:
     void RunSlot(RoutineSlot& slot);
     static void DestroyChain(RoutineSlot& slot);
     void PruneRoutines();
+    void PruneLifetimes();
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -90,4 +93,5 @@ private:
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
     std::vector<std::unique_ptr<Disposable>> lifetime_;
     std::vector<std::unique_ptr<Disposable>> untilDisabled_;
+    std::size_t pruneAt_ = 64;  // lifetime lists drop ended entries when they grow past this
 };

@@ -2,23 +2,46 @@
 
 #include <memory>
 
+#include "platform/analytics/Analytics.h"
+#include "platform/audio/silent/SilentAudioDevice.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/store/memory/MemoryStore.h"
 
+namespace {
+// Backends made on demand for a run that did not set its own.
+struct Fallbacks {
+    std::unique_ptr<KeyValueStore> store;
+    std::unique_ptr<AudioDevice> audio;
+};
+}  // namespace
+
+// The sink belongs to the run as well: a later run starts with none.
+Host::~Host() { Analytics::Reset(); }
+
 Host& Host::Get() { return Engine::Current().State<Host>(); }
 
+std::filesystem::path Host::DefaultAssetsDir() { return MB_DEFAULT_ASSETS_DIR; }
+
 KeyValueStore& Host::Store() {
-    struct Fallback {
-        std::unique_ptr<KeyValueStore> store;
-    };
     Host& h = Get();
     if (h.store) return *h.store;
-    auto& fb = Engine::Current().State<Fallback>();
+    auto& fb = Engine::Current().State<Fallbacks>();
     if (!fb.store) {
         Log::Warning("No store was set up: this run keeps its data in memory only");
         fb.store = std::make_unique<MemoryStore>();
     }
     h.store = fb.store.get();
     return *h.store;
+}
+
+AudioDevice& Host::Audio() {
+    Host& h = Get();
+    if (h.audio) return *h.audio;
+    auto& fb = Engine::Current().State<Fallbacks>();
+    if (!fb.audio)
+        fb.audio = std::make_unique<SilentAudioDevice>(h.assetsDir / "sound",
+                                                       [] { return Engine::Current().clock.unscaledTime; });
+    h.audio = fb.audio.get();
+    return *h.audio;
 }

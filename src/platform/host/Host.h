@@ -1,16 +1,28 @@
 // The backends of one engine run. The app (or a test harness) picks them once and
 // hands them over here; game code reaches them through Host::Get() and never knows
-// which backend it talks to. Everything here may be null until the app sets it, and
-// it is forgotten when the engine run ends.
+// which backend it talks to. Pointers may be null until the app sets them; the
+// accessors below fill the gap with a quiet backend so game code needs no null checks.
+// Everything here is forgotten when the engine run ends.
 #pragma once
 
+#include <filesystem>
+
 class KeyValueStore;
+class AudioDevice;
 
 struct Host {
     KeyValueStore* store = nullptr;
+    AudioDevice* audio = nullptr;
+    // Where the generated assets live (sound/<name>.wav, …). The app sets it; by default
+    // it is the build's own assets folder, which is what tests use.
+    std::filesystem::path assetsDir = DefaultAssetsDir();
+
+    ~Host();
 
     static Host& Get();
-    // The store, or an in-memory one of this engine run when none was set, so that
-    // game code and tests never need a null check.
+    static std::filesystem::path DefaultAssetsDir();
+    // The store, or an in-memory one of this engine run when none was set.
     static KeyValueStore& Store();
+    // The audio device, or a silent one on the engine's unscaled clock when none was set.
+    static AudioDevice& Audio();
 };

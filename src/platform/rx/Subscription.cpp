@@ -13,6 +13,7 @@ namespace {
 // What a component holds for a subscription handed to one of its lifetimes.
 struct SubscriptionHolder final : Disposable {
     explicit SubscriptionHolder(Subscription s) : link(std::move(s)) {}
+    bool Ended() const override { return link.Ended(); }
     Subscription link;
 };
 

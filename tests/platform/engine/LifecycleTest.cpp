@@ -204,3 +204,30 @@ TEST(Lifecycle, HierarchyParentsSiblingsAndWorldPosition) {
     EXPECT_EQ(root->ChildCount(), 2u);
 }
 }  // namespace
+
+namespace {
+struct Tracked : Disposable {
+    bool ended;
+    int* gone;
+    Tracked(bool e, int* g) : ended(e), gone(g) {}
+    ~Tracked() override { ++*gone; }
+    bool Ended() const override { return ended; }
+};
+
+TEST(Lifecycle, LifetimesDropWhatEndedByItselfAndEndTheRestWithTheComponent) {
+    Engine engine{EngineOptions{1}};
+    GameObject* g = GameObject::Create("G");
+    auto* c = g->AddComponent<Component>();
+    int gone = 0;
+    for (int i = 0; i < 10; ++i) c->AddToLifetime(std::make_unique<Tracked>(false, &gone));
+    for (int i = 0; i < 200; ++i) c->AddToLifetime(std::make_unique<Tracked>(true, &gone));
+    EXPECT_GT(gone, 100) << "ended entries do not pile up while the component lives";
+    const int before = gone;
+    g->SetActive(false);
+    c->AddUntilDisabled(std::make_unique<Tracked>(false, &gone));
+    EXPECT_EQ(gone, before + 1) << "a disabled component ends an until-disabled entry at once";
+    Destroy(g);
+    engine.Step(0.016);
+    EXPECT_EQ(gone, 211);
+}
+}  // namespace
