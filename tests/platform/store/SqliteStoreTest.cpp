@@ -181,6 +181,7 @@ TEST_F(SqliteStoreTest, FlushFoldsTheLogIntoTheMainFile) {
     store->SetString("data", "stored record");
     store->SetInt("policy_accept", 1);
     store->Flush();
+    EXPECT_EQ(fs::file_size(WithWal(File())), 0u) << "the log is trimmed";
     // The main file alone, without its log, now holds everything.
     const fs::path copy = folder.Path() / "copy.db";
     fs::copy_file(File(), copy);

@@ -5,7 +5,7 @@
 
 #include <sqlite3.h>
 
-#include <cmath>
+#include <cassert>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -80,6 +80,7 @@ SqliteStore::~SqliteStore() {
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path,
                                                const SqliteStoreOptions& options) {
+    assert(options.checkpointPages > 0 && options.hardLimitPages >= options.checkpointPages);
     std::unique_ptr<SqliteStore> store(new SqliteStore(path, options));
     std::string reason;
     OpenOutcome outcome = store->TryOpen(reason);
@@ -212,24 +213,26 @@ bool SqliteStore::Configure(std::string& reason) {
     }
 
     // synchronous=NORMAL rather than FULL. Measured with bench_store (a 1.2 KB record,
-    // 10,000 commits one millisecond apart, background checkpoint): NORMAL 24-35 us median,
-    // 1.0-1.7 ms worst, none above 2 ms; FULL 190-210 us median and 2-11 ms worst, with up
-    // to a hundred writes above 2 ms, because every commit waits for the disk's fsync on
-    // the game's thread. Under a write-ahead log NORMAL never corrupts the file: a killed
-    // or crashed app keeps every committed write, and only a power loss can roll the
-    // store back, to the last checkpoint at worst. The worker checkpoints as the log
-    // grows and Flush() (pause, quit, idle) checkpoints too, so that window stays small,
-    // and it is closed whenever the app goes to the background.
+    // 10,000 commits, background checkpoint): NORMAL 17-35 us median and about 1-1.5 ms
+    // worst, the worst being the one commit in ~800 that restarts the log and syncs its
+    // header; FULL 180-280 us median and 1-15 ms worst, with up to a hundred commits over
+    // 2 ms, because every commit waits for fsync on the game's thread. Under a write-ahead
+    // log NORMAL never corrupts the file: a killed or crashed app keeps every committed
+    // write, and only a power loss can roll the store back, to the last checkpoint at
+    // worst. The worker checkpoints as the log grows and Flush() (pause, quit, idle)
+    // checkpoints too, so that window stays small and is closed whenever the app goes to
+    // the background.
     std::string pragmas =
         options_.fullSync ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;";
     // The automatic checkpoint would run inside a commit on the game's thread; it is
     // replaced by WalHook (registering a hook switches the automatic one off).
     pragmas += "PRAGMA wal_autocheckpoint=0;";
+    // No journal_size_limit: trimming the log file happens inside the commit that
+    // restarts the log and cost that call 5-8 ms in bench_store. The log is bounded by
+    // page count instead (hardLimitPages), and Flush() truncates it to nothing.
     // A log reset after a checkpoint trims the file back to this size. Normal use stays
     // below it (the worker folds the log in at half of it), so the trimming, which costs
     // the writing call a few milliseconds, only follows the rare run-away log.
-    pragmas += "PRAGMA journal_size_limit=" +
-               std::to_string(2 * options_.checkpointPages * (4096 + 24)) + ";";
     pragmas += kSchema;
     if (sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         reason = ErrorText();
@@ -500,7 +503,7 @@ int SqliteStore::WalHook(void* self, sqlite3*, const char*, int pages) {
 
 void SqliteStore::AfterWrite() {
     if (walPages_ >= options_.hardLimitPages) {
-        Checkpoint();
+        Checkpoint(SQLITE_CHECKPOINT_PASSIVE);
     } else if (walPages_ >= options_.checkpointPages && worker_) {
         worker_->Request();
     }
@@ -509,19 +512,18 @@ void SqliteStore::AfterWrite() {
 void SqliteStore::Flush() {
     if (!db_) return;
     if (resyncPending_) Resync();
-    if (!walFolded_) Checkpoint();
+    if (!walFolded_) Checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
 }
 
 void SqliteStore::WaitForBackgroundCheckpoint() {
     if (worker_) worker_->WaitIdle();
 }
 
-void SqliteStore::Checkpoint() {
+void SqliteStore::Checkpoint(int mode) {
     int logPages = 0;
     int copiedPages = 0;
-    // PASSIVE never waits: when the worker is in the middle of one this returns BUSY and
-    // the worker's run does the job.
-    int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages,
-                                       &copiedPages);
+    // Neither mode waits here (no busy handler): while the worker is in the middle of a
+    // checkpoint this returns BUSY and the worker's run does the job.
+    int rc = sqlite3_wal_checkpoint_v2(db_, "main", mode, &logPages, &copiedPages);
     if (rc == SQLITE_OK && copiedPages == logPages) walFolded_ = true;
 }

@@ -51,7 +51,7 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     std::vector<StoreEntry> Entries() const override;
-    // Folds the write-ahead log into the main file on the calling thread.
+    // Folds the write-ahead log into the main file and truncates it, on the calling thread.
     void Flush() override;
     bool IsPersistent() const override;
 
@@ -79,7 +79,7 @@ private:
     bool Resync();
     void WriteFailed();
     void AfterWrite();
-    void Checkpoint();
+    void Checkpoint(int mode);
     std::string ErrorText() const;
     static int WalHook(void* self, sqlite3* db, const char* name, int pages);
 
