@@ -41,3 +41,14 @@ function(mb_test name)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# mb_add_subfolders(): add every direct subfolder of the calling folder that has a
+# CMakeLists.txt (tools/<tool>/, tests/tools/<tool>/, tests/gameflow/<part>/).
+function(mb_add_subfolders)
+  file(GLOB entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir IN LISTS entries)
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
