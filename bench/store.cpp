@@ -19,9 +19,10 @@ namespace {
 
 constexpr int kWrites = 10000;
 
-void CommittedWrites(benchmark::State& state, const char* label, bool fullSync, bool background, int hardLimit,
-                     std::chrono::microseconds gap) {
-    std::string folder = (std::filesystem::temp_directory_path() / "mb_bench_store_XXXXXX").string();
+void CommittedWrites(benchmark::State& state, const char* label, bool fullSync, bool background,
+                     int hardLimit, std::chrono::microseconds gap) {
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "mb_bench_store_XXXXXX").string();
     if (!::mkdtemp(folder.data())) {
         state.SkipWithError("mkdtemp failed");
         return;
@@ -50,13 +51,14 @@ void CommittedWrites(benchmark::State& state, const char* label, bool fullSync, 
     const double median = sorted[sorted.size() / 2];
     const double p99 = sorted[sorted.size() * 99 / 100];
     const double worst = sorted.back();
-    const auto over2ms = std::count_if(sorted.begin(), sorted.end(), [](double us) { return us > 2000.0; });
+    const auto over2ms =
+        std::count_if(sorted.begin(), sorted.end(), [](double us) { return us > 2000.0; });
     state.counters["median_us"] = median;
     state.counters["p99_us"] = p99;
     state.counters["max_us"] = worst;
     state.counters["over_2ms"] = static_cast<double>(over2ms);
-    std::printf("%-44s median %8.1f us  p99 %8.1f us  max %8.1f us  over 2 ms: %ld of %d\n",
-                label, median, p99, worst, static_cast<long>(over2ms), kWrites);
+    std::printf("%-44s median %8.1f us  p99 %8.1f us  max %8.1f us  over 2 ms: %ld of %d\n", label,
+                median, p99, worst, static_cast<long>(over2ms), kWrites);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
@@ -80,7 +82,8 @@ void BM_Full_Background_BackToBack(benchmark::State& state) {
 }
 // For comparison: every checkpoint in the writing call, as SQLite's automatic one does.
 void BM_Normal_InWriter_1ms(benchmark::State& state) {
-    CommittedWrites(state, "NORMAL, checkpoint in writer, 1 write/ms", false, false, 1000, microseconds(1000));
+    CommittedWrites(state, "NORMAL, checkpoint in writer, 1 write/ms", false, false, 1000,
+                    microseconds(1000));
 }
 
 }  // namespace

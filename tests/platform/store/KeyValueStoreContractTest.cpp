@@ -92,7 +92,8 @@ TYPED_TEST(StoreContract, ValuesOfEveryTypeComeBackExactly) {
                                               std::string(100 * 1024, 'x').append("end")};
     for (std::size_t i = 0; i < ints.size(); ++i) this->Store().SetInt(Name("i", i), ints[i]);
     for (std::size_t i = 0; i < floats.size(); ++i) this->Store().SetFloat(Name("f", i), floats[i]);
-    for (std::size_t i = 0; i < strings.size(); ++i) this->Store().SetString(Name("s", i), strings[i]);
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        this->Store().SetString(Name("s", i), strings[i]);
     this->backend.Reopen();
 
     for (std::size_t i = 0; i < ints.size(); ++i)
@@ -119,7 +120,8 @@ TYPED_TEST(StoreContract, KeysAreKeptByteForByteWhateverTheyContain) {
                                            "timer_gift",
                                            Bytes("a\0b", 3),
                                            std::string(2000, 'k')};
-    for (std::size_t i = 0; i < keys.size(); ++i) this->Store().SetInt(keys[i], static_cast<int>(i) + 100);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        this->Store().SetInt(keys[i], static_cast<int>(i) + 100);
     this->backend.Reopen();
 
     ASSERT_EQ(this->Store().Entries().size(), keys.size());

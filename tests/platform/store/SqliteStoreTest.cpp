@@ -101,7 +101,18 @@ std::string DamagedDatabase(const fs::path& scratch) {
         for (int i = 0; i < 300; ++i) store->SetString(Name("key", i), std::string(200, 'v'));
     }
     std::string bytes = ReadBytes(scratch);
-    for (std::size_t i = 3 * 4096; i < 6 * 4096 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    for (std::size_t i = 3 * 4096; i < 6 * 4096 && i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    return bytes;
+}
+
+// A sound database whose table has another shape: the schema text of a store with one
+// column renamed (same length, so the file stays valid).
+std::string ForeignDatabase(const fs::path& scratch) {
+    { OpenSqliteStore(scratch)->SetInt("a", 1); }
+    std::string bytes = ReadBytes(scratch);
+    std::size_t at = bytes.find("value)");
+    if (at != std::string::npos) bytes.replace(at, 6, "vaxue)");
     return bytes;
 }
 
@@ -109,11 +120,13 @@ TEST_F(SqliteStoreTest, ADamagedFileIsSetAsideWithItsBytesAndAFreshStoreStarts) 
     const std::string garbage = std::string("this is not a store\n").append(5000, '\x5a');
     const std::string broken = DamagedDatabase(folder.Path() / "scratch.db");
     ASSERT_GT(broken.size(), 6u * 4096);
+    const std::string foreign = ForeignDatabase(folder.Path() / "scratch2.db");
+    ASSERT_NE(foreign.find("vaxue)"), std::string::npos);
     // An earlier set-aside copy is never overwritten: the next free number is taken.
     WriteBytes(folder.Path() / "store.db.damaged-1", "older copy");
 
     int next = 2;
-    for (const std::string* bytes : {&garbage, &broken}) {
+    for (const std::string* bytes : {&garbage, &broken, &foreign}) {
         SCOPED_TRACE(next);
         WriteBytes(File(), *bytes);
         log.Clear();

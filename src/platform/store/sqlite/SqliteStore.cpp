@@ -44,7 +44,8 @@ std::string FileUri(const std::filesystem::path& path) {
     static const char* hex = "0123456789ABCDEF";
     std::string uri = "file:";
     for (unsigned char c : path.string()) {
-        bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        bool unreserved =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (unreserved || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
             uri += static_cast<char>(c);
         } else {
@@ -88,8 +89,9 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
         std::filesystem::path aside;
         std::string renameReason;
         if (store->SetAside(aside, renameReason)) {
-            Log::Error("Key-value store: " + Quoted(path) + " is damaged (" + reason +
-                       "); it is kept as " + Quoted(aside) + " and a fresh store is started");
+            Log::Error("Key-value store: " + Quoted(path) +
+                       " is damaged or not a store of this game (" + reason + "); it is kept as " +
+                       Quoted(aside) + " and a fresh store is started");
             reason.clear();
             outcome = store->TryOpen(reason);
             if (outcome == OpenOutcome::Damaged) outcome = OpenOutcome::Failed;
@@ -111,8 +113,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
 SqliteStore::OpenOutcome SqliteStore::TryOpen(std::string& reason) {
     Close();
     mirror_.DeleteAll();
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         Close();
@@ -143,8 +145,9 @@ SqliteStore::OpenOutcome SqliteStore::TryOpen(std::string& reason) {
 
     bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
     if (!readOnly) {
-        if (!Configure(reason)) {
-            bool damaged = IsDamage(sqlite3_extended_errcode(db_));
+        bool foreign = false;
+        if (!Configure(reason, foreign)) {
+            bool damaged = foreign || IsDamage(sqlite3_extended_errcode(db_));
             Close();
             return damaged ? OpenOutcome::Damaged : OpenOutcome::Failed;
         }
@@ -196,7 +199,7 @@ bool SqliteStore::HasLogContent() const {
     return !ec && size > 0;
 }
 
-bool SqliteStore::Configure(std::string& reason) {
+bool SqliteStore::Configure(std::string& reason, bool& foreign) {
     // WAL: a commit appends to the log instead of rewriting pages in place and never
     // leaves the file half-written, whatever moment the app is killed at.
     sqlite3_stmt* mode = nullptr;
@@ -243,12 +246,17 @@ bool SqliteStore::Configure(std::string& reason) {
         "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
     const unsigned flags = SQLITE_PREPARE_PERSISTENT;
-    if (sqlite3_prepare_v3(db_, upsert, -1, flags, &upsert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v3(db_, "DELETE FROM entries WHERE key = ?1", -1, flags, &delete_,
-                           nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v3(db_, "DELETE FROM entries", -1, flags, &deleteAll_, nullptr) !=
-            SQLITE_OK) {
+    int rc = sqlite3_prepare_v3(db_, upsert, -1, flags, &upsert_, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db_, "DELETE FROM entries WHERE key = ?1", -1, flags, &delete_,
+                                nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db_, "DELETE FROM entries", -1, flags, &deleteAll_, nullptr);
+    if (rc != SQLITE_OK) {
         reason = ErrorText();
+        // A sound database whose table has another shape was not written by this game:
+        // it is kept aside like a damaged one rather than guessed at or left in the way.
+        foreign = (rc & 0xff) == SQLITE_ERROR;
         return false;
     }
     sqlite3_wal_hook(db_, &SqliteStore::WalHook, this);
@@ -257,17 +265,13 @@ bool SqliteStore::Configure(std::string& reason) {
 
 bool SqliteStore::LoadEntries(std::string& reason, bool& damaged) {
     sqlite3_stmt* select = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &select,
-                                nullptr);
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &select, nullptr);
     if (rc != SQLITE_OK) {
         reason = ErrorText();
-        // A database without our table, or with a table of another shape, is not a store
-        // this game wrote: keep it aside rather than guess at it.
-        damaged = (rc & 0xff) == SQLITE_ERROR || IsDamage(rc);
-        if (sqlite3_db_readonly(db_, "main") == 1 && (rc & 0xff) == SQLITE_ERROR) {
-            damaged = false;  // read-only and empty: there is nothing to keep
-            reason = "the file is read-only";
-        }
+        damaged = IsDamage(rc);
+        // Only a read-only file gets here without the table (Configure makes it): there
+        // is nothing to read, and nothing to set aside either.
+        if (sqlite3_db_readonly(db_, "main") == 1) reason = "the file is read-only";
         return false;
     }
     int skipped = 0;
@@ -349,9 +353,7 @@ void SqliteStore::Close() {
     db_ = nullptr;
 }
 
-std::string SqliteStore::ErrorText() const {
-    return db_ ? sqlite3_errmsg(db_) : "no connection";
-}
+std::string SqliteStore::ErrorText() const { return db_ ? sqlite3_errmsg(db_) : "no connection"; }
 
 // --- reads come from the mirror -------------------------------------------------------
 
@@ -485,8 +487,7 @@ bool SqliteStore::Resync() {
     }
     ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) {
-        if (!sqlite3_get_autocommit(db_))
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
     resyncPending_ = false;

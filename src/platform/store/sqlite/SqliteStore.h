@@ -67,7 +67,7 @@ private:
     int QuickCheck(std::string& reason);
     bool HasLogContent() const;
     bool LoadEntries(std::string& reason, bool& damaged);
-    bool Configure(std::string& reason);
+    bool Configure(std::string& reason, bool& foreign);
     bool SetAside(std::filesystem::path& asidePath, std::string& reason);
     void Close();
 
