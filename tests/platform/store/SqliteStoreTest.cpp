@@ -72,8 +72,8 @@ TEST_F(SqliteStoreTest, AReadOnlyStoreIsReadAndLeftUntouched) {
         fs::permissions(File(), fs::perms::owner_read);
         if (folderReadOnly)
             fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-        if (folderReadOnly && !FolderRefusesWrites(folder.Path()))
-            GTEST_SKIP() << "cannot make a read-only folder here";
+        if (!FileRefusesWrites(File()) || (folderReadOnly && !FolderRefusesWrites(folder.Path())))
+            GTEST_SKIP() << "cannot make a read-only file or folder here";
         {
             auto store = Open();
             EXPECT_FALSE(store->IsPersistent());

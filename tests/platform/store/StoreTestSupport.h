@@ -97,6 +97,12 @@ inline bool FolderRefusesWrites(const std::filesystem::path& folder) {
     return false;
 }
 
+// True when `file` cannot be opened for writing.
+inline bool FileRefusesWrites(const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    return !out;
+}
+
 // While alive, every write to a regular file at an offset past the first byte fails,
 // as on a full disk (the process's file-size limit, with its signal ignored).
 class RefuseFileWrites {
