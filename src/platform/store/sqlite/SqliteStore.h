@@ -6,7 +6,6 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/memory/MemoryStore.h"
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
