@@ -1,0 +1,5 @@
+#include "board/FieldController.h"
+
+#include "platform/engine/Engine.h"
+
+FieldController* FieldController::Inst() { return FindInstance<FieldController>(); }
