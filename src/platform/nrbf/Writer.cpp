@@ -1,0 +1,293 @@
+#include "platform/nrbf/Writer.h"
+
+#include <deque>
+#include <map>
+#include <utility>
+
+namespace nrbf {
+namespace {
+
+struct WriteError {
+    std::string reason;
+};
+
+// The formatter's id counter. It counts lookups, not objects: looking up the object that
+// was looked up just before gives its id and leaves the counter alone, any other lookup
+// moves the counter on by one, and a new object takes the value the counter had. So a
+// repeated reference to an older object uses up a number, while two members in a row that
+// name one object do not.
+class IdCounter {
+public:
+    // Returns the id and whether the object was new.
+    std::pair<std::int32_t, bool> Object(std::int32_t key) {
+        if (hasLast_ && !lastIsLibrary_ && lastObject_ == key) return {objects_.at(key), false};
+        hasLast_ = true;
+        lastIsLibrary_ = false;
+        lastObject_ = key;
+        auto it = objects_.find(key);
+        if (it != objects_.end()) {
+            ++next_;
+            return {it->second, false};
+        }
+        std::int32_t id = next_++;
+        objects_.emplace(key, id);
+        return {id, true};
+    }
+
+    // The id of an object already looked up; not a lookup itself.
+    std::int32_t IdOf(std::int32_t key) const { return objects_.at(key); }
+
+    // A library is looked up only the first time it is needed, so it is always new.
+    std::int32_t NewLibrary() {
+        hasLast_ = true;
+        lastIsLibrary_ = true;
+        return next_++;
+    }
+
+private:
+    std::int32_t next_ = 1;
+    bool hasLast_ = false;
+    bool lastIsLibrary_ = false;
+    std::int32_t lastObject_ = 0;
+    std::map<std::int32_t, std::int32_t> objects_;
+};
+
+class Emitter {
+public:
+    explicit Emitter(const Document& doc) : doc_(doc) {}
+
+    std::vector<std::uint8_t> Run() {
+        const Object* root = doc_.Root();
+        if (root == nullptr) Throw("the root object " + std::to_string(doc_.rootId) + " is not in the document");
+        auto [rootId, isNew] = ids_.Object(doc_.rootId);
+        (void)isNew;
+        queue_.push_back(doc_.rootId);
+        U8(0);
+        I32(rootId);
+        I32(-1);
+        I32(1);
+        I32(0);
+        while (!queue_.empty()) {
+            std::int32_t key = queue_.front();
+            queue_.pop_front();
+            WriteObject(*doc_.Find(key), ids_.IdOf(key));
+        }
+        U8(11);
+        return std::move(out_);
+    }
+
+private:
+    struct ClassShape {
+        std::int32_t firstId;
+        std::vector<std::string> names;
+        std::vector<MemberType> types;
+    };
+
+    [[noreturn]] static void Throw(std::string reason) { throw WriteError{std::move(reason)}; }
+
+    void U8(std::uint8_t v) { out_.push_back(v); }
+    void LE(std::uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void I32(std::int32_t v) { LE(static_cast<std::uint32_t>(v), 4); }
+    void String(const std::string& s) {
+        std::uint32_t n = static_cast<std::uint32_t>(s.size());
+        do {
+            std::uint8_t b = n & 0x7f;
+            n >>= 7;
+            U8(n != 0 ? (b | 0x80) : b);
+        } while (n != 0);
+        out_.insert(out_.end(), s.begin(), s.end());
+    }
+
+    void Raw(const Primitive& p, PrimitiveType declared) {
+        if (p.type != declared)
+            Throw("a value of primitive type " + std::to_string(static_cast<int>(p.type)) + " stands where type " +
+                  std::to_string(static_cast<int>(declared)) + " is declared");
+        RawValue(p);
+    }
+
+    void RawValue(const Primitive& p) {
+        int size = PrimitiveSize(static_cast<std::uint8_t>(p.type));
+        if (p.type == PrimitiveType::Boolean) {
+            U8(p.bits != 0 ? 1 : 0);
+        } else if (size > 0) {
+            LE(p.bits, size);
+        } else if (p.type == PrimitiveType::Char) {
+            if (p.text.empty() || p.text.size() > 4) Throw("a Char value is not one UTF-8 character");
+            out_.insert(out_.end(), p.text.begin(), p.text.end());
+        } else if (p.type == PrimitiveType::Decimal || p.type == PrimitiveType::String) {
+            String(p.text);
+        } else {
+            Throw("primitive type " + std::to_string(static_cast<int>(p.type)) + " has no value form");
+        }
+    }
+
+    std::int32_t Library(const std::string& name) {
+        auto it = libraries_.find(name);
+        if (it != libraries_.end()) return it->second;
+        std::int32_t id = ids_.NewLibrary();
+        libraries_.emplace(name, id);
+        U8(12);
+        I32(id);
+        String(name);
+        return id;
+    }
+
+    void NeedLibraryOf(const MemberType& t) {
+        if (t.binary == BinaryType::Class) Library(t.library);
+    }
+
+    void TypeInfo(const MemberType& t) {
+        switch (t.binary) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray: U8(static_cast<std::uint8_t>(t.primitive)); break;
+            case BinaryType::SystemClass: String(t.className); break;
+            case BinaryType::Class:
+                String(t.className);
+                I32(libraries_.at(t.library));
+                break;
+            default: break;
+        }
+    }
+
+    void WriteObject(const Object& o, std::int32_t id) {
+        if (const ClassObject* c = o.AsClass()) return WriteClass(*c, id);
+        if (const ArrayObject* a = o.AsArray()) return WriteArray(*a, id);
+        U8(6);
+        I32(id);
+        String(o.AsString()->value);
+    }
+
+    void WriteClass(const ClassObject& c, std::int32_t id) {
+        std::vector<std::string> names;
+        std::vector<MemberType> types;
+        for (const Member& m : c.members) {
+            names.push_back(m.name);
+            types.push_back(m.type);
+        }
+        auto key = std::make_pair(c.library, c.name);
+        auto it = shapes_.find(key);
+        if (it != shapes_.end() && it->second.names == names && it->second.types == types) {
+            U8(1);
+            I32(id);
+            I32(it->second.firstId);
+        } else {
+            if (!c.library.empty()) Library(c.library);
+            for (const MemberType& t : types) NeedLibraryOf(t);
+            U8(c.library.empty() ? 4 : 5);
+            I32(id);
+            String(c.name);
+            I32(static_cast<std::int32_t>(names.size()));
+            for (const std::string& n : names) String(n);
+            for (const MemberType& t : types) U8(static_cast<std::uint8_t>(t.binary));
+            for (const MemberType& t : types) TypeInfo(t);
+            if (!c.library.empty()) I32(libraries_.at(c.library));
+            if (it == shapes_.end()) shapes_.emplace(key, ClassShape{id, std::move(names), std::move(types)});
+        }
+        for (const Member& m : c.members) {
+            if (m.type.binary == BinaryType::Primitive) {
+                if (!m.value.IsPrimitive()) Throw("member " + m.name + " of " + c.name + " is primitive but holds no primitive");
+                Raw(m.value.AsPrimitive(), m.type.primitive);
+            } else {
+                ValueRecord(m.value);
+            }
+        }
+    }
+
+    void ValueRecord(const Value& v) {
+        if (v.IsNull()) return U8(10);
+        if (v.IsPrimitive()) {
+            U8(8);
+            U8(static_cast<std::uint8_t>(v.AsPrimitive().type));
+            return RawValue(v.AsPrimitive());
+        }
+        const Object* target = doc_.Find(v.RefId());
+        if (target == nullptr) Throw("a reference to object " + std::to_string(v.RefId()) + ", which the document does not hold");
+        auto [id, isNew] = ids_.Object(v.RefId());
+        if (isNew && target->AsString() != nullptr) {
+            U8(6);
+            I32(id);
+            String(target->AsString()->value);
+            return;
+        }
+        if (isNew) queue_.push_back(v.RefId());
+        U8(9);
+        I32(id);
+    }
+
+    void WriteArray(const ArrayObject& a, std::int32_t id) {
+        std::uint64_t count = 1;
+        for (std::int32_t n : a.lengths) count *= static_cast<std::uint64_t>(n < 0 ? 0 : n);
+        if (a.lengths.empty() || count != a.elements.size()) Throw("an array whose lengths do not match its elements");
+        bool offset = a.shape == ArrayShape::SingleOffset || a.shape == ArrayShape::JaggedOffset ||
+                      a.shape == ArrayShape::RectangularOffset;
+        if (offset && a.lowerBounds.size() != a.lengths.size()) Throw("an offset array without its lower bounds");
+        bool single = a.shape == ArrayShape::Single && a.lengths.size() == 1;
+        BinaryType element = a.elementType.binary;
+        if (single && element == BinaryType::Primitive) {
+            U8(15);
+            I32(id);
+            I32(a.lengths[0]);
+            U8(static_cast<std::uint8_t>(a.elementType.primitive));
+        } else if (single && (element == BinaryType::Object || element == BinaryType::String)) {
+            U8(element == BinaryType::Object ? 16 : 17);
+            I32(id);
+            I32(a.lengths[0]);
+        } else {
+            NeedLibraryOf(a.elementType);
+            U8(7);
+            I32(id);
+            U8(static_cast<std::uint8_t>(a.shape));
+            I32(static_cast<std::int32_t>(a.lengths.size()));
+            for (std::int32_t n : a.lengths) I32(n);
+            if (offset)
+                for (std::int32_t b : a.lowerBounds) I32(b);
+            U8(static_cast<std::uint8_t>(element));
+            TypeInfo(a.elementType);
+        }
+        if (element == BinaryType::Primitive) {
+            for (const Value& v : a.elements) {
+                if (!v.IsPrimitive()) Throw("a primitive array holds an element that is no primitive");
+                Raw(v.AsPrimitive(), a.elementType.primitive);
+            }
+            return;
+        }
+        for (std::size_t i = 0; i < a.elements.size();) {
+            if (!a.elements[i].IsNull()) {
+                ValueRecord(a.elements[i++]);
+                continue;
+            }
+            std::size_t run = 0;
+            while (i < a.elements.size() && a.elements[i].IsNull()) ++run, ++i;
+            if (run == 1) {
+                U8(10);
+            } else if (run < 256) {
+                U8(13);
+                U8(static_cast<std::uint8_t>(run));
+            } else {
+                U8(14);
+                I32(static_cast<std::int32_t>(run));
+            }
+        }
+    }
+
+    const Document& doc_;
+    std::vector<std::uint8_t> out_;
+    IdCounter ids_;
+    std::deque<std::int32_t> queue_;
+    std::map<std::string, std::int32_t> libraries_;
+    std::map<std::pair<std::string, std::string>, ClassShape> shapes_;
+};
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> Writer::Write(const Document& document) {
+    try {
+        return Emitter(document).Run();
+    } catch (const WriteError& e) {
+        return Fail(e.reason);
+    }
+}
+
+}  // namespace nrbf
