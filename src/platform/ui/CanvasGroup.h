@@ -1,0 +1,32 @@
+// An alpha group: its alpha multiplies into everything drawn below it, and it can make
+// its subtree non-interactable or let pointer input pass through. Groups multiply down
+// the tree unless one ignores its parents (it then starts afresh).
+#pragma once
+
+#include <memory>
+
+#include "platform/engine/Component.h"
+
+class GameObject;
+
+class CanvasGroup : public Component {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<CanvasGroup>(*this); }
+};
+
+// The combined effect of every enabled alpha group on an object and its ancestors.
+struct GroupState {
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+
+    // The state below `obj`, given the state above it.
+    GroupState Below(const GameObject& obj) const;
+    // Everything from the object up to the root.
+    static GroupState Of(const GameObject& obj);
+};

@@ -1,0 +1,31 @@
+// The base of the layout groups: during the layout pass a group sets the rect data of
+// its active children (anchored to its upper-left corner) before they are placed.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextAnchor.h"
+
+class GameObject;
+
+class LayoutGroup : public Component {
+public:
+    RectOffset padding;
+    TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+    // Places the children of `self`, whose rectangle has this size.
+    virtual void SetLayout(GameObject& self, Vector2 size) = 0;
+
+protected:
+    void Awake() override;
+    // Active UI children that take part in the layout, in sibling order.
+    static std::vector<GameObject*> LayoutChildren(GameObject& self);
+    // Puts a child at `pos` from the group's upper-left corner along one axis
+    // (0: x to the right, 1: y downward), with this size.
+    static void SetChildAlongAxis(GameObject& child, int axis, float pos, float size);
+    // Where a block of `required` units starts along an axis, padding and alignment in.
+    float StartOffset(int axis, float available, float required) const;
+};

@@ -1,0 +1,29 @@
+// A text label: UTF-8 (Cyrillic included), bold runs with <b>…</b>, sized in canvas
+// units or fitted to its rectangle between a smallest and a largest size. A text takes
+// pointer input only when raycastTarget is set (off by default).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextAnchor.h"
+
+class Text : public Graphic {
+public:
+    Text();
+
+    std::string text;
+    int fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool bestFit = false;
+    int minSize = 10;
+    int maxSize = 40;
+    float lineSpacing = 1;
+    bool wrap = true;       // break lines to fit the width; false: one line per line break
+    bool richText = true;   // <b>…</b> markup
+    bool bold = false;      // the whole text bold
+
+    void AppendDraw(const GraphicPlacement& at, DrawList& out) const override;
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<Text>(*this); }
+};
