@@ -1,0 +1,5 @@
+#include "gameflow/GameManager.h"
+
+#include "platform/engine/Engine.h"
+
+GameManager* GameManager::Inst() { return FindInstance<GameManager>(); }
