@@ -43,7 +43,8 @@ bool IsArrayElementType(std::uint8_t t) { return IsRawType(t) && t != 18; }
 class Parser {
 public:
     Parser(std::span<const std::uint8_t> in, const ReadOptions& options)
-        : in_(in), options_(options), elementsLeft_(options.limits.maxElements) {}
+        : in_(in), options_(options), elementsLeft_(options.limits.maxElements),
+          nameBytesLeft_(options.limits.maxNameBytes) {}
 
     Document Run() {
         if (in_.size() > options_.limits.maxInputBytes)
@@ -85,6 +86,13 @@ private:
         std::string library;
         std::vector<std::string> names;
         std::vector<MemberType> types;
+        std::size_t nameBytes = 0;  // what one object of the class copies
+
+        void CountNames() {
+            nameBytes = name.size() + library.size();
+            for (const std::string& n : names) nameBytes += n.size();
+            for (const MemberType& t : types) nameBytes += t.className.size() + t.library.size();
+        }
     };
 
     [[noreturn]] static void Throw(std::string reason) { throw ParseError{std::move(reason)}; }
@@ -290,6 +298,7 @@ private:
             meta->library = Library(I32("a library id"), libAt);
         }
         if (!typed) KnownTypes(*meta, at);
+        meta->CountNames();
         metas_.emplace(id, meta);
         return FinishClass(id, *meta, at);
     }
@@ -339,6 +348,10 @@ private:
     }
 
     std::int32_t FinishClass(std::int32_t id, const ClassMeta& meta, std::size_t at) {
+        if (meta.nameBytes > nameBytesLeft_)
+            Fail(at, "the objects' class and member names pass the limit of " +
+                         std::to_string(options_.limits.maxNameBytes) + " bytes");
+        nameBytesLeft_ -= meta.nameBytes;
         ClassObject c;
         c.name = meta.name;
         c.library = meta.library;
@@ -462,6 +475,7 @@ private:
     std::size_t pos_ = 0;
     const ReadOptions& options_;
     std::size_t elementsLeft_;
+    std::size_t nameBytesLeft_;
     int depth_ = 0;
     Document doc_;
     std::map<std::int32_t, std::string> libraries_;

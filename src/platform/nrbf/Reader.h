@@ -28,6 +28,9 @@ struct ReadLimits {
     std::size_t maxInputBytes = 16u << 20;
     int maxDepth = 64;                 // objects written inline inside objects
     std::size_t maxElements = 1u << 20;  // array elements of the whole stream, null runs included
+    // Names held by the object table. Each object carries its class's names, and a
+    // 9-byte ClassWithId record repeats them, so this is not bounded by the input size.
+    std::size_t maxNameBytes = 64u << 20;
 };
 
 struct ReadOptions {

@@ -385,6 +385,18 @@ TEST(Reader, LimitsNestingElementsAndSize) {
     options.limits.maxElements = 1200;
     EXPECT_TRUE(Reader::Read(two.data, options).Ok());
 
+    // Short ClassWithId records repeating a class with long names.
+    Bytes repeated;
+    std::string longName(1000, 'n');
+    repeated.Header(1).U8(4).I32(1).Str("C").I32(1).Str(longName).U8(0).U8(2).U8(1);
+    for (int i = 2; i <= 100; ++i) repeated.U8(1).I32(i).I32(1).U8(1);
+    repeated.End();
+    EXPECT_TRUE(Reader::Read(repeated.data, options).Ok());
+    options.limits.maxNameBytes = 50000;
+    auto names = Reader::Read(repeated.data, options);
+    ASSERT_FALSE(names.Ok());
+    EXPECT_NE(names.Reason().find("names pass the limit of 50000 bytes"), std::string::npos) << names.Reason();
+
     options.limits.maxInputBytes = two.data.size() - 1;
     auto big = Reader::Read(two.data, options);
     ASSERT_FALSE(big.Ok());
