@@ -2,8 +2,8 @@
 // (its lists as the platform's generic lists, their blocks as ProgressManager+BlockData),
 // as bytes and as the Base64 text the store keeps.
 //
-// Writing gives exactly the formatter's bytes for the record. Reading takes anything the
-// formatter itself would read back as a record, and maps it by member name:
+// Writing gives exactly the formatter's bytes for the record. Reading takes the record as
+// any writer or formatter setting stored it, and maps it by member name:
 // - a member of DataSave or BlockData that is missing takes the value of a new record
 //   (0 for a block position), an unknown member is ignored; both are noted as warnings;
 // - a list stored as null reads as an empty list, a null block inside a list is left
@@ -32,7 +32,8 @@ struct DecodedDataSave {
 class DataSaveCodec {
 public:
     // The library our records are stored under; only its version may differ in records
-    // read from elsewhere.
+    // read from elsewhere. Another `library` given to the writers must be a plain assembly
+    // name like this one: it also stands inside the block list's class name.
     static constexpr std::string_view kLibrary = "Mirabloc.Game, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
     static nrbf::Document ToDocument(const DataSave& record, std::string_view library = kLibrary);
