@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiClone.h"
 #include "platform/ui/UiEvent.h"
 
 class Button : public Selectable, public IPointerClick {
@@ -12,5 +13,5 @@ public:
     UiEvent<> onClick;
 
     void OnPointerClick(PointerEventData& e) override;
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Button>(*this); }
+    std::unique_ptr<Component> Clone() const override { return UiClone(*this); }
 };

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/engine/Component.h"
+#include "platform/ui/UiClone.h"
 
 class Canvas : public Component {
 public:
@@ -22,7 +23,7 @@ public:
     // False when a disabled GraphicRaycaster sits on the canvas object.
     bool ReceivesRaycasts() const;
 
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Canvas>(*this); }
+    std::unique_ptr<Component> Clone() const override { return UiClone(*this); }
 
 protected:
     void Awake() override;

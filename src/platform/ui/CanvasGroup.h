@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/engine/Component.h"
+#include "platform/ui/UiClone.h"
 
 class GameObject;
 
@@ -16,7 +17,7 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<CanvasGroup>(*this); }
+    std::unique_ptr<Component> Clone() const override { return UiClone(*this); }
 };
 
 // The combined effect of every enabled alpha group on an object and its ancestors.

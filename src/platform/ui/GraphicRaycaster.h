@@ -6,8 +6,9 @@
 #include <memory>
 
 #include "platform/engine/Component.h"
+#include "platform/ui/UiClone.h"
 
 class GraphicRaycaster : public Component {
 public:
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<GraphicRaycaster>(*this); }
+    std::unique_ptr<Component> Clone() const override { return UiClone(*this); }
 };

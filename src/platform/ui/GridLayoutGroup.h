@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/UiClone.h"
 
 class GridLayoutGroup : public LayoutGroup {
 public:
@@ -15,5 +16,5 @@ public:
     int constraintCount = 2;
 
     void SetLayout(GameObject& self, Vector2 size) override;
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<GridLayoutGroup>(*this); }
+    std::unique_ptr<Component> Clone() const override { return UiClone(*this); }
 };

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/UiClone.h"
 
 class HorizontalLayoutGroup : public LayoutGroup {
 public:
@@ -16,5 +17,5 @@ public:
     bool childForceExpandHeight = true;
 
     void SetLayout(GameObject& self, Vector2 size) override;
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<HorizontalLayoutGroup>(*this); }
+    std::unique_ptr<Component> Clone() const override { return UiClone(*this); }
 };

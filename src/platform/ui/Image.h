@@ -7,6 +7,7 @@
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/UiClone.h"
 
 class Image : public Graphic {
 public:
@@ -25,5 +26,5 @@ public:
 
     void AppendDraw(const GraphicPlacement& at, DrawList& out) const override;
     bool AcceptsPoint(Vector2 screenPoint, Vector2 localPoint) const override;
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Image>(*this); }
+    std::unique_ptr<Component> Clone() const override { return UiClone(*this); }
 };

@@ -116,6 +116,11 @@ void InputField::OnEnable() {
     UpdateDisplay();
 }
 
+void InputField::Start() {
+    Selectable::Start();
+    UpdateDisplay();
+}
+
 void InputField::OnDisable() {
     DeactivateInputField();
     Selectable::OnDisable();

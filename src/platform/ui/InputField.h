@@ -11,6 +11,7 @@
 
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiClone.h"
 #include "platform/ui/UiEvent.h"
 
 class InputField : public Selectable {
@@ -36,12 +37,13 @@ public:
     void ProcessTextInput(std::string_view typed);
 
     void OnPointerDown(PointerEventData& e) override;
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<InputField>(*this); }
+    std::unique_ptr<Component> Clone() const override { return UiClone(*this); }
 
 private:
     friend class EventSystem;
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
     void UpdateDisplay();
     bool Assign(std::string s);  // true when the text changed

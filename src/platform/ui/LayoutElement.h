@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/engine/Component.h"
+#include "platform/ui/UiClone.h"
 
 class LayoutElement : public Component {
 public:
@@ -14,5 +15,5 @@ public:
     float preferredWidth = 0, preferredHeight = 0;
     float flexibleWidth = 0, flexibleHeight = 0;
 
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<LayoutElement>(*this); }
+    std::unique_ptr<Component> Clone() const override { return UiClone(*this); }
 };

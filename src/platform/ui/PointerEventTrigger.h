@@ -10,6 +10,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/UiClone.h"
 #include "platform/ui/UiEvent.h"
 
 class PointerEventTrigger : public Component,
@@ -41,7 +42,7 @@ public:
     void OnEndDrag(PointerEventData& e) override { Fire(PointerEventKind::EndDrag, e); }
 
     // A copy starts without callbacks: they were added by code for the original.
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<PointerEventTrigger>(*this); }
+    std::unique_ptr<Component> Clone() const override { return UiClone(*this); }
 
 private:
     void Fire(PointerEventKind kind, PointerEventData& e);

@@ -5,8 +5,9 @@
 #include <memory>
 
 #include "platform/engine/Component.h"
+#include "platform/ui/UiClone.h"
 
 class RectMask2D : public Component {
 public:
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<RectMask2D>(*this); }
+    std::unique_ptr<Component> Clone() const override { return UiClone(*this); }
 };

@@ -8,8 +8,11 @@
 //
 // The layout pass (UiSystem) writes every UI object's local position from this rule.
 // Game code may also set transform.localPosition (or the world position) directly: the
-// next pass notices and moves anchoredPosition to match, so both views stay one.
-// Scene builders set anchoredPosition and leave localPosition at the origin.
+// next pass notices and moves anchoredPosition to match, so both views stay one; when
+// both were changed, anchoredPosition wins. An object the pass has not seen yet is
+// placed by its anchoredPosition while its local position is at the origin (scene
+// builders set anchoredPosition only), and by its local position otherwise (a template
+// copy placed by code). Copies of live UI objects know where their original stood.
 #pragma once
 
 #include <string>

@@ -59,6 +59,11 @@ void Selectable::OnEnable() {
     ApplyTint(true);
 }
 
+void Selectable::Start() {
+    // The target may have been set after the widget was enabled.
+    ApplyTint(true);
+}
+
 void Selectable::OnDisable() {
     isPointerInside_ = isPointerDown_ = false;
     shownState_ = SelectionState::Normal;
@@ -80,7 +85,7 @@ void Selectable::Update() {
     }
     fadeElapsed_ += Time::unscaledDeltaTime();
     const float t = colors.fadeDuration > 0 ? std::min(fadeElapsed_ / colors.fadeDuration, 1.0f) : 1.0f;
-    g->tintColor = Color::Lerp(fadeFrom_, fadeTo_, t);
+    g->tintColor = t >= 1 ? fadeTo_ : Color::Lerp(fadeFrom_, fadeTo_, t);
     if (t >= 1) fading_ = false;
 }
 

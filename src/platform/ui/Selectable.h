@@ -48,6 +48,7 @@ protected:
 
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
     void Update() override;
 

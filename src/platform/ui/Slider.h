@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiClone.h"
 #include "platform/ui/UiEvent.h"
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
@@ -31,7 +32,7 @@ public:
 
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Slider>(*this); }
+    std::unique_ptr<Component> Clone() const override { return UiClone(*this); }
 
 protected:
     void Awake() override;

@@ -8,6 +8,7 @@
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextAnchor.h"
+#include "platform/ui/UiClone.h"
 
 class Text : public Graphic {
 public:
@@ -25,5 +26,5 @@ public:
     bool bold = false;      // the whole text bold
 
     void AppendDraw(const GraphicPlacement& at, DrawList& out) const override;
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Text>(*this); }
+    std::unique_ptr<Component> Clone() const override { return UiClone(*this); }
 };

@@ -31,6 +31,11 @@ void Toggle::OnEnable() {
     ShowCheckmark();
 }
 
+void Toggle::Start() {
+    Selectable::Start();
+    ShowCheckmark();  // the checkmark may have been set after the toggle was enabled
+}
+
 void Toggle::ShowCheckmark() {
     if (Graphic* g = graphic.Get()) g->SetEnabled(isOn_);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiClone.h"
 #include "platform/ui/UiEvent.h"
 
 class Toggle : public Selectable, public IPointerClick {
@@ -19,11 +20,12 @@ public:
     void SetIsOnWithoutNotify(bool on);
 
     void OnPointerClick(PointerEventData& e) override;
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Toggle>(*this); }
+    std::unique_ptr<Component> Clone() const override { return UiClone(*this); }
 
 protected:
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
 
 private:
     void ShowCheckmark();

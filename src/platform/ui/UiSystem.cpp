@@ -55,6 +55,16 @@ UiSystem::~UiSystem() {
 
 UiSystem& UiSystem::Get() { return Engine::Current().State<UiSystem>(); }
 
+void NoteUiCopy(const Component& copy, const Component& original) {
+    if (Engine::Exists() && original.gameObject()) UiSystem::Get().NoteCopy(copy, *original.gameObject());
+}
+
+void UiSystem::NoteCopy(const Component& copy, const GameObject& original) {
+    // Copies that never reach a canvas leave their note behind; drop the dead ones now and then.
+    if (copies_.size() > 4096) std::erase_if(copies_, [](const auto& kv) { return !Object::Alive(kv.second.id); });
+    copies_[copy.Id().index] = {copy.Id(), original.transform.localPosition.XY(), original.rect.anchoredPosition};
+}
+
 void UiSystem::Layout() {
     const Vector2 canvasSize = CanvasScaler::CanvasSize();
     std::vector<const GameObject*> done;
@@ -97,6 +107,16 @@ void UiSystem::SyncPosition(GameObject& obj, Rect parentRect) {
     const Vector2 ref{parentRect.x + parentRect.width * t.x, parentRect.y + parentRect.height * t.y};
     const Vector2 local = obj.transform.localPosition.XY();
     PositionRecord& rec = written_[obj.Id().index];
+    if (rec.id != obj.Id()) {
+        // A copy of a laid-out object starts from where the original stood.
+        for (std::size_t i = 0; i < obj.ComponentCount() && rec.id != obj.Id(); ++i) {
+            const ObjectId cid = obj.ComponentAt(i)->Id();
+            auto it = copies_.find(cid.index);
+            if (it == copies_.end() || it->second.id != cid) continue;
+            rec = {obj.Id(), it->second.local, it->second.anchored};
+            copies_.erase(it);
+        }
+    }
     if (rec.id == obj.Id()) {
         // anchoredPosition moved by code wins; otherwise a moved local position is taken over.
         if (obj.rect.anchoredPosition == rec.anchored && local != rec.local) obj.rect.anchoredPosition = local - ref;

@@ -19,6 +19,7 @@
 #include "platform/ui/EventSystem.h"
 
 class Canvas;
+class Component;
 class Engine;
 class GameObject;
 class Graphic;
@@ -48,6 +49,9 @@ public:
     void CollectGraphics(std::vector<GraphicEntry>& out) const;
     EventSystem& Events() { return events_; }
 
+    // A UI component was copied along with its object (see UiClone.h).
+    void NoteCopy(const Component& copy, const GameObject& original);
+
 private:
     struct PositionRecord {
         ObjectId id;
@@ -62,4 +66,6 @@ private:
     EventSystem events_;
     // What the last pass wrote per object, to tell which of the two positions code moved.
     std::unordered_map<uint32_t, PositionRecord> written_;
+    // Where copied objects stood when they were copied, by the copied component's id.
+    std::unordered_map<uint32_t, PositionRecord> copies_;
 };
