@@ -58,4 +58,10 @@ void Image::AppendDraw(const GraphicPlacement& at, DrawList& out) const {
     out.items.emplace_back(std::move(d));
 }
 
+std::unique_ptr<Component> Image::Clone() const {
+    auto copy = UiClone(*this);
+    static_cast<Image&>(*copy).hitTest = nullptr;
+    return copy;
+}
+
 bool Image::AcceptsPoint(Vector2, Vector2 localPoint) const { return !hitTest || hitTest(localPoint); }

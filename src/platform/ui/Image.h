@@ -18,7 +18,8 @@ public:
     bool fillClockwise = true;
     float fillAmount = 1;
     // Optional hit test: the pointer position in the image's local space (from the
-    // pivot); false lets the pointer through.
+    // pivot); false lets the pointer through. Set by code for this image, so a copy of
+    // the image starts without it.
     std::function<bool(Vector2 localPoint)> hitTest;
 
     // Size the rectangle to the sprite's pixels (one canvas unit per pixel).
@@ -26,5 +27,5 @@ public:
 
     void AppendDraw(const GraphicPlacement& at, DrawList& out) const override;
     bool AcceptsPoint(Vector2 screenPoint, Vector2 localPoint) const override;
-    std::unique_ptr<Component> Clone() const override { return UiClone(*this); }
+    std::unique_ptr<Component> Clone() const override;
 };

@@ -132,6 +132,11 @@ Rect RectTransform::WorldRect(const GameObject& o) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+Vector2 RectTransform::ScreenCenter(const GameObject& o) {
+    const Rect r = LocalRect(o);
+    return CanvasScaler::CanvasToScreen(LocalToWorld(o, r.Center()));
+}
+
 Vector2 RectTransform::ScreenToLocal(const GameObject& o, Vector2 screenPoint) {
     return WorldToLocal(o, CanvasScaler::ScreenToCanvas(screenPoint));
 }

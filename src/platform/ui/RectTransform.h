@@ -56,6 +56,8 @@ public:
     static void WorldCorners(const GameObject& o, Vector2 corners[4]);  // lower-left, upper-left, upper-right, lower-right
     static Rect WorldRect(const GameObject& o);  // axis-aligned bounds of the corners
 
+    // Centre of the object's rectangle in screen pixels (where a script taps it).
+    static Vector2 ScreenCenter(const GameObject& o);
     // Screen pixels (top-left origin) -> the object's local space (from the pivot).
     static Vector2 ScreenToLocal(const GameObject& o, Vector2 screenPoint);
     static bool ContainsScreenPoint(const GameObject& o, Vector2 screenPoint);

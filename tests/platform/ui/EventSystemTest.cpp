@@ -268,6 +268,8 @@ TEST_F(Events, PositionsFollowTheScalerOnAnyWindow) {
         EXPECT_NEAR(e.CanvasPosition().y, 2370, 0.1);
     });
     Step();
+    EXPECT_NEAR(RectTransform::ScreenCenter(*top).x, 720 - 50 / 1.5f, 1e-3);
+    EXPECT_NEAR(RectTransform::ScreenCenter(*top).y, 50 / 1.5f, 1e-3);
     // 30 units from the corner = 20 px.
     input.PointerDown({700, 20});
     input.PointerUp({700, 20}, 0, 1);
