@@ -1,0 +1,68 @@
+// The drawing seam: a renderer draws the frame's draw list, shows it, and can hand back
+// what it drew. A new backend (a phone's GPU, say) implements this and nothing else.
+//
+// A frame goes: Draw(list) in the engine's draw phase, then Present() once per frame.
+// A list equal to the previous one costs almost nothing: nothing is redrawn or uploaded,
+// LastFrameChanged() turns false and Present() has nothing to show, so the app may wait
+// for events instead of drawing again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "platform/engine/Math.h"
+#include "platform/render/FontMetrics.h"
+#include "platform/render/RgbaImage.h"
+
+struct DrawList;
+
+struct RendererOptions {
+    // Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are. When the regular face is missing
+    // texts draw nothing (one error line says so); a missing bold face falls back to the
+    // regular one.
+    std::filesystem::path fontsDir = "/usr/share/fonts/truetype/dejavu";
+    // Rendered text runs kept as textures, and laid-out texts, least recently used
+    // first out.
+    std::size_t textCacheEntries = 512;
+    std::size_t layoutCacheEntries = 256;
+};
+
+// Counters for tests and benchmarks; they only ever go up.
+struct RenderStats {
+    uint64_t framesDrawn = 0;    // Draw calls that painted
+    uint64_t framesSkipped = 0;  // Draw calls with an unchanged list
+    uint64_t presents = 0;
+    uint64_t spriteUploads = 0;  // sprite pixels sent to a texture
+    uint64_t textRasters = 0;    // text runs rasterised into a texture
+    uint64_t layouts = 0;        // texts laid out (not found in the layout cache)
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Paints the list into the frame, unless it equals the list of the last painted
+    // frame and nothing invalidated that frame since.
+    virtual void Draw(const DrawList& list) = 0;
+    // Whether the last Draw painted.
+    virtual bool LastFrameChanged() const = 0;
+    // Shows the last painted frame if it has not been shown yet (or the window asked to be
+    // shown again). True when it presented. Offscreen, presenting only counts.
+    virtual bool Present() = 0;
+    // The next Draw paints even an unchanged list (after the output was lost or resized).
+    virtual void Invalidate() = 0;
+
+    // The last painted frame, whole or the part inside `area` (clamped to the frame).
+    // Nullopt, with a log line, when nothing has been painted yet or the area is empty.
+    virtual std::optional<RgbaImage> Capture(std::optional<PixelRect> area = std::nullopt) = 0;
+
+    // Size of what is drawn into, in pixels (a window's drawable size may differ from its
+    // size in screen units on high-density displays).
+    virtual Vector2Int OutputSize() const = 0;
+    // The fonts texts are measured with (and whether they were found).
+    virtual FontMetrics& Fonts() = 0;
+    virtual const RenderStats& Stats() const = 0;
+    virtual const char* BackendName() const = 0;
+};

@@ -1,0 +1,34 @@
+// Makes a renderer: a window on the desktop, or an offscreen frame for tests and the
+// headless mode.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/Renderer.h"
+
+struct WindowOptions {
+    std::string title = "Mirabloc Puzzle";
+    int width = 540;   // screen units; portrait like the phone
+    int height = 960;
+    bool resizable = true;
+    bool vsync = true;
+    // Skip the accelerated renderer (under a virtual display it is a slow emulation).
+    bool software = false;
+};
+
+struct WindowOpenResult {
+    std::unique_ptr<Renderer> renderer;  // null when no window could be opened
+    bool noDisplay = false;              // why: there is no display to open it on
+    std::string error;                   // what went wrong, for the log
+};
+
+class RendererFactory {
+public:
+    // Null, with an error line, when the frame cannot be made.
+    static std::unique_ptr<Renderer> CreateOffscreen(Vector2Int size, const RendererOptions& options = {});
+    // A window with the accelerated renderer and vsync when there is one, else SDL's
+    // software renderer. Without a display it fails with noDisplay set; the app then
+    // suggests the headless mode.
+    static WindowOpenResult OpenWindow(const WindowOptions& window, const RendererOptions& options = {});
+};

@@ -1,0 +1,64 @@
+#include "platform/render/sdl/SdlRendererBase.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/engine/Log.h"
+
+SdlRendererBase::SdlRendererBase(const RendererOptions& options) : options_(options), fonts_(options.fontsDir) {}
+
+SdlRendererBase::~SdlRendererBase() = default;
+
+void SdlRendererBase::UsePainter(SDL_Renderer* renderer) {
+    painter_.reset();
+    painter_ = std::make_unique<SdlPainter>(renderer, fonts_, options_, stats_);
+    painted_ = false;
+}
+
+void SdlRendererBase::Draw(const DrawList& list) {
+    if (painted_ && !invalid_ && list == last_) {
+        lastChanged_ = false;
+        ++stats_.framesSkipped;
+        return;
+    }
+    if (!BeginPaint(list) || !painter_) {
+        lastChanged_ = false;
+        return;
+    }
+    painter_->Paint(list);
+    last_ = list;
+    painted_ = true;
+    invalid_ = false;
+    lastChanged_ = true;
+    presentPending_ = true;
+    ++stats_.framesDrawn;
+}
+
+std::optional<RgbaImage> SdlRendererBase::Capture(std::optional<PixelRect> area) {
+    if (!painted_) {
+        Log::Warning("Render: nothing has been drawn yet, so there is nothing to capture");
+        return std::nullopt;
+    }
+    const Vector2Int size = OutputSize();
+    PixelRect r = area.value_or(PixelRect{0, 0, size.x, size.y});
+    const int x0 = std::clamp(r.x, 0, size.x), y0 = std::clamp(r.y, 0, size.y);
+    const int x1 = std::clamp(r.x + std::max(r.width, 0), 0, size.x);
+    const int y1 = std::clamp(r.y + std::max(r.height, 0), 0, size.y);
+    if (x1 <= x0 || y1 <= y0) {
+        Log::Warning("Render: the capture area " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+                     std::to_string(r.width) + "x" + std::to_string(r.height) + " lies outside the " +
+                     std::to_string(size.x) + "x" + std::to_string(size.y) + " frame");
+        return std::nullopt;
+    }
+    SDL_Renderer* renderer = ReadTarget();
+    if (!renderer) return std::nullopt;
+    RgbaImage image(x1 - x0, y1 - y0);
+    const SDL_Rect rect{x0, y0, image.width, image.height};
+    if (SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4) != 0) {
+        Log::Error(std::string("Render: the frame cannot be read back (") + SDL_GetError() + ")");
+        return std::nullopt;
+    }
+    return image;
+}

@@ -1,0 +1,165 @@
+#include "platform/render/sdl/SdlWindowRenderer.h"
+
+#include <SDL.h>
+
+#include <string_view>
+
+#include "platform/engine/Log.h"
+
+namespace {
+bool IsHeadlessDriver(std::string_view name) { return name == "offscreen" || name == "dummy" || name == "evdev"; }
+}  // namespace
+
+SdlWindowRenderer::SdlWindowRenderer(const RendererOptions& options) : SdlRendererBase(options) {}
+
+SdlWindowRenderer::~SdlWindowRenderer() {
+    if (watching_) SDL_DelEventWatch(&SdlWindowRenderer::WatchEvents, this);
+    DropPainter();
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Open(const WindowOptions& window,
+                                                           const RendererOptions& options, WindowOpenResult& result) {
+    std::unique_ptr<SdlWindowRenderer> r(new SdlWindowRenderer(options));
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        result.noDisplay = true;
+        result.error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    r->videoStarted_ = true;
+    // With no display SDL settles for a video driver that shows nothing; a window there
+    // would be a game nobody sees. Those drivers count only when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (IsHeadlessDriver(driver) && !(asked && std::string_view(asked).find(driver) != std::string_view::npos)) {
+        result.noDisplay = true;
+        result.error = "no display to open a window on (SDL found only its \"" + driver + "\" video driver)";
+        return nullptr;
+    }
+    SDL_AddEventWatch(&SdlWindowRenderer::WatchEvents, r.get());
+    r->watching_ = true;
+
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (window.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    r->window_ = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window.width,
+                                  window.height, flags);
+    if (!r->window_) {
+        result.error = std::string("the window cannot be opened (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    r->windowId_ = SDL_GetWindowID(r->window_);
+    if (!window.software) {
+        const Uint32 accelerated = SDL_RENDERER_ACCELERATED | (window.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, accelerated);
+        if (!r->renderer_)
+            Log::Warning(std::string("Render: no accelerated renderer (") + SDL_GetError() +
+                         "); drawing with the software one");
+    }
+    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->renderer_) {
+        result.error = std::string("the window has no renderer (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r->renderer_, &info);
+    r->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    r->backendName_ = std::string("window/") + (info.name ? info.name : "?");
+    Log::Info("Render: window " + std::to_string(r->OutputSize().x) + "x" + std::to_string(r->OutputSize().y) +
+              " pixels on the " + (info.name ? info.name : "?") + " renderer" +
+              ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : ""));
+    r->UsePainter(r->renderer_);
+    if (SDL_RenderTargetSupported(r->renderer_)) r->MakeFrameTexture(r->OutputSize());
+    return r;
+}
+
+int SdlWindowRenderer::WatchEvents(void* self, SDL_Event* event) {
+    auto* r = static_cast<SdlWindowRenderer*>(self);
+    switch (event->type) {
+    case SDL_WINDOWEVENT:
+        if (event->window.windowID == r->windowId_ &&
+            (event->window.event == SDL_WINDOWEVENT_EXPOSED || event->window.event == SDL_WINDOWEVENT_SHOWN ||
+             event->window.event == SDL_WINDOWEVENT_RESTORED))
+            r->exposed_ = true;
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        r->targetsLost_ = true;
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        r->deviceLost_ = true;
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+bool SdlWindowRenderer::MakeFrameTexture(Vector2Int size) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    frameSize_ = {};
+    painted_ = false;
+    if (size.x <= 0 || size.y <= 0) return false;
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    if (!frame_ || SDL_SetRenderTarget(renderer_, frame_) != 0) {
+        // Painting straight into the back buffer still works; capture paints once more.
+        Log::Warning(std::string("Render: no frame texture (") + SDL_GetError() + "); drawing to the screen directly");
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        return false;
+    }
+    frameSize_ = size;
+    return true;
+}
+
+bool SdlWindowRenderer::BeginPaint(const DrawList&) {
+    if (deviceLost_.exchange(false)) {
+        // Every texture went with the device.
+        UsePainter(renderer_);
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+        targetsLost_ = true;
+    }
+    const Vector2Int size = OutputSize();
+    const bool wantFrame = SDL_RenderTargetSupported(renderer_);
+    if (wantFrame && (targetsLost_.exchange(false) || !frame_ || size != frameSize_)) MakeFrameTexture(size);
+    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+    backBufferHoldsFrame_ = !frame_;
+    return true;
+}
+
+bool SdlWindowRenderer::Present() {
+    if (exposed_.exchange(false) && painted_) {
+        presentPending_ = true;
+        if (!frame_ && !backBufferHoldsFrame_) invalid_ = true;  // nothing kept to show again
+    }
+    if (!presentPending_ || !painted_ || (!frame_ && !backBufferHoldsFrame_)) return false;
+    if (frame_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+    backBufferHoldsFrame_ = false;  // after a present its contents are undefined
+    presentPending_ = false;
+    ++stats_.presents;
+    return true;
+}
+
+SDL_Renderer* SdlWindowRenderer::ReadTarget() {
+    if (frame_) {
+        SDL_SetRenderTarget(renderer_, frame_);
+    } else if (!backBufferHoldsFrame_) {
+        painter_->Paint(last_);
+        backBufferHoldsFrame_ = true;
+    }
+    return renderer_;
+}
+
+Vector2Int SdlWindowRenderer::OutputSize() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
+    return {w, h};
+}

@@ -1,0 +1,55 @@
+// A desktop window drawn with SDL's renderer: the accelerated one with vsync when there
+// is one, else the software one. Frames are painted into a texture the size of the
+// window and copied to the screen on Present, so an unchanged frame can be shown again
+// (the window was uncovered) and read back without painting it again.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/render/RendererFactory.h"
+#include "platform/render/sdl/SdlRendererBase.h"
+
+struct SDL_Window;
+struct SDL_Texture;
+union SDL_Event;
+
+class SdlWindowRenderer : public SdlRendererBase {
+public:
+    // Null, with `result.error` (and `result.noDisplay`) set, when no window opens.
+    static std::unique_ptr<SdlWindowRenderer> Open(const WindowOptions& window, const RendererOptions& options,
+                                                   WindowOpenResult& result);
+    ~SdlWindowRenderer() override;
+
+    bool Present() override;
+    Vector2Int OutputSize() const override;
+    const char* BackendName() const override { return backendName_.c_str(); }
+
+    SDL_Window* Window() const { return window_; }
+    uint32_t WindowId() const { return windowId_; }
+    bool Accelerated() const { return accelerated_; }
+
+private:
+    explicit SdlWindowRenderer(const RendererOptions& options);
+    bool BeginPaint(const DrawList& list) override;
+    SDL_Renderer* ReadTarget() override;
+    bool MakeFrameTexture(Vector2Int size);
+    static int WatchEvents(void* self, SDL_Event* event);
+
+    bool videoStarted_ = false;
+    bool watching_ = false;
+    SDL_Window* window_ = nullptr;
+    uint32_t windowId_ = 0;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* frame_ = nullptr;  // null where target textures are not supported
+    Vector2Int frameSize_;
+    bool accelerated_ = false;
+    bool backBufferHoldsFrame_ = false;  // only matters without a frame texture
+    std::string backendName_;
+    // Set from SDL's event watch, read on the next Draw or Present.
+    std::atomic<bool> exposed_{false};
+    std::atomic<bool> targetsLost_{false};
+    std::atomic<bool> deviceLost_{false};
+};

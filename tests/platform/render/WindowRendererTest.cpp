@@ -1,0 +1,85 @@
+// The window backend: no display is a clear failure; on SDL's dummy video driver (a
+// window with no screen behind it) it paints, presents and reads back like a window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "RenderTestSupport.h"
+#include "platform/render/RendererFactory.h"
+
+namespace {
+using namespace rendertest;
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(WindowRendererTest, WithoutADisplayItFailsSayingSo) {
+    ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", nullptr);
+    const auto result = RendererFactory::OpenWindow({});
+    EXPECT_FALSE(result.renderer);
+    EXPECT_TRUE(result.noDisplay);
+    EXPECT_NE(result.error.find("no display"), std::string::npos) << result.error;
+}
+
+// Paints, presents, and reads the frame back after it was presented (the end-of-frame
+// capture comes after the frame was shown).
+void PaintPresentCapture(const WindowOptions& window) {
+    auto result = RendererFactory::OpenWindow(window);
+    ASSERT_TRUE(result.renderer) << result.error;
+    auto& r = *result.renderer;
+    const Vector2Int size = r.OutputSize();
+    ASSERT_GE(size.x, 100);
+    ASSERT_GE(size.y, 100);
+
+    auto list = Frame(size.x, size.y, Color(0, 0, 1));
+    list.items.push_back(Solid({10, 10, 50, 50}, Color(1, 0, 0)));
+    r.Draw(list);
+    EXPECT_TRUE(r.Present());
+    EXPECT_FALSE(r.Present());  // nothing new to show
+
+    r.Draw(list);
+    EXPECT_FALSE(r.LastFrameChanged());
+    const auto shot = r.Capture();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, size.x);
+    EXPECT_TRUE(Near(shot->At(30, 30), kRed));
+    EXPECT_TRUE(Near(shot->At(size.x - 5, size.y - 5), kBlue));
+}
+
+TEST(WindowRendererTest, OnTheDummyDriverItPaintsPresentsAndCaptures) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+    WindowOptions window;
+    window.width = 120;
+    window.height = 200;
+    PaintPresentCapture(window);
+}
+
+// Runs where a display is there (the CI's virtual one, a desktop): the accelerated path.
+TEST(WindowRendererTest, OnARealDisplayItPaintsPresentsAndCaptures) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    WindowOptions window;
+    window.width = 160;
+    window.height = 240;
+    window.vsync = false;
+    PaintPresentCapture(window);
+}
+
+}  // namespace
