@@ -33,12 +33,6 @@ nrbf::Result<DataSave> ReadRecord(const KeyValueStore& store, std::string_view k
 
 }  // namespace
 
-std::string ProgressManager::BackupKey(std::string_view name) { return std::string(name) + std::string(kBackupSuffix); }
-
-std::string ProgressManager::DamagedKey(std::string_view name, int n) {
-    return std::string(name) + std::string(kDamagedSuffix) + std::to_string(n);
-}
-
 ProgressManager* ProgressManager::Inst() { return FindInstance<ProgressManager>(); }
 
 void ProgressManager::Init() {

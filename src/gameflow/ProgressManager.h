@@ -26,11 +26,14 @@ public:
     // The key the start scene and the game scene both keep the record under; the save
     // inspector reads the same one.
     static constexpr std::string_view kDefaultDataName = "progress";
-    // Where the last good copy and the set-aside damaged ones are kept.
-    static std::string BackupKey(std::string_view dataName);
-    static std::string DamagedKey(std::string_view dataName, int n);
+    // Where the last good copy and the set-aside damaged ones are kept (inline, so the save
+    // inspector shares them without the rest of the game).
     static constexpr std::string_view kBackupSuffix = ".backup";
     static constexpr std::string_view kDamagedSuffix = ".damaged.";
+    static std::string BackupKey(std::string_view name) { return std::string(name) + std::string(kBackupSuffix); }
+    static std::string DamagedKey(std::string_view name, int n) {
+        return std::string(name) + std::string(kDamagedSuffix) + std::to_string(n);
+    }
 
     static ProgressManager* Inst();
 
