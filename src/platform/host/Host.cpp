@@ -2,10 +2,13 @@
 
 #include <memory>
 
+#include "platform/ads/fake/FakeAdsSdk.h"
+#include "platform/ads/fake/FakeFallbackService.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/audio/silent/SilentAudioDevice.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/device/fake/FakeDevice.h"
 #include "platform/store/memory/MemoryStore.h"
 
 namespace {
@@ -13,6 +16,9 @@ namespace {
 struct Fallbacks {
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<Device> device;
+    std::unique_ptr<AdsSdk> ads;
+    std::unique_ptr<FallbackRewardedService> adsFallback;
 };
 }  // namespace
 
@@ -44,4 +50,31 @@ AudioDevice& Host::Audio() {
                                                        [] { return Engine::Current().clock.unscaledTime; });
     h.audio = fb.audio.get();
     return *h.audio;
+}
+
+Device& Host::GetDevice() {
+    Host& h = Get();
+    if (h.device) return *h.device;
+    auto& fb = Engine::Current().State<Fallbacks>();
+    if (!fb.device) fb.device = std::make_unique<FakeDevice>();
+    h.device = fb.device.get();
+    return *h.device;
+}
+
+AdsSdk& Host::Ads() {
+    Host& h = Get();
+    if (h.ads) return *h.ads;
+    auto& fb = Engine::Current().State<Fallbacks>();
+    if (!fb.ads) fb.ads = std::make_unique<FakeAdsSdk>();
+    h.ads = fb.ads.get();
+    return *h.ads;
+}
+
+FallbackRewardedService& Host::AdsFallback() {
+    Host& h = Get();
+    if (h.adsFallback) return *h.adsFallback;
+    auto& fb = Engine::Current().State<Fallbacks>();
+    if (!fb.adsFallback) fb.adsFallback = std::make_unique<FakeFallbackService>();
+    h.adsFallback = fb.adsFallback.get();
+    return *h.adsFallback;
 }

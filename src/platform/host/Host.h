@@ -9,10 +9,16 @@
 
 class KeyValueStore;
 class AudioDevice;
+class Device;
+class AdsSdk;
+class FallbackRewardedService;
 
 struct Host {
     KeyValueStore* store = nullptr;
     AudioDevice* audio = nullptr;
+    Device* device = nullptr;
+    AdsSdk* ads = nullptr;
+    FallbackRewardedService* adsFallback = nullptr;
     // Where the generated assets live (sound/<name>.wav, …). The app sets it; by default
     // it is the build's own assets folder, which is what tests use.
     std::filesystem::path assetsDir = DefaultAssetsDir();
@@ -25,4 +31,9 @@ struct Host {
     static KeyValueStore& Store();
     // The audio device, or a silent one on the engine's unscaled clock when none was set.
     static AudioDevice& Audio();
+    // The device, or a recording fake (data folder "fake-data") when none was set.
+    static Device& GetDevice();
+    // The ad SDK and the fallback rewarded service, or fakes where nothing ever loads.
+    static AdsSdk& Ads();
+    static FallbackRewardedService& AdsFallback();
 };
