@@ -14,5 +14,9 @@ bool Canvas::ReceivesRaycasts() const {
 
 void Canvas::Awake() {
     gameObject()->isRect = true;
-    UiSystem::Get();  // the first canvas of a run sets up layout, events and drawing
+    UiSystem::Get().CanvasesChanged();  // the first canvas of a run sets up layout, events and drawing
 }
+
+void Canvas::OnEnable() { UiSystem::Get().CanvasesChanged(); }
+void Canvas::OnDisable() { UiSystem::Get().CanvasesChanged(); }
+void Canvas::OnDestroy() { UiSystem::Get().CanvasesChanged(); }

@@ -2,11 +2,18 @@
 
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/UiSystem.h"
 
 GroupState GroupState::Below(const GameObject& obj) const {
+    if (Engine::Exists()) return Below(UiSystem::Get().PartsOf(obj).groups);
+    return Below(obj.GetComponents<CanvasGroup>());
+}
+
+GroupState GroupState::Below(const std::vector<CanvasGroup*>& groups) const {
     GroupState s = *this;
-    for (CanvasGroup* g : obj.GetComponents<CanvasGroup>()) {
+    for (CanvasGroup* g : groups) {
         if (!g->enabled()) continue;
         if (g->ignoreParentGroups) s = GroupState{};
         s.alpha *= g->alpha;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/ui/UiClone.h"
@@ -26,8 +27,9 @@ struct GroupState {
     bool interactable = true;
     bool blocksRaycasts = true;
 
-    // The state below `obj`, given the state above it.
+    // The state below `obj` (or below these groups of one object), given the state above it.
     GroupState Below(const GameObject& obj) const;
+    GroupState Below(const std::vector<CanvasGroup*>& groups) const;
     // Everything from the object up to the root.
     static GroupState Of(const GameObject& obj);
 };

@@ -35,7 +35,7 @@ void BuildDrawList(Engine& engine, DrawList& out) {
     for (const GraphicEntry& e : entries) {
         if (e.group.alpha <= 0) continue;
         const GameObject& o = *e.graphic->gameObject();
-        const Rect r = RectTransform::LocalRect(o);
+        const Rect r = ui.RectOf(o);
         const Vector3 s = o.LossyScale();
         float x0 = r.x * s.x, x1 = r.XMax() * s.x, y0 = r.y * s.y, y1 = r.YMax() * s.y;
         if (x0 > x1) std::swap(x0, x1);

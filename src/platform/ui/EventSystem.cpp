@@ -79,6 +79,8 @@ void EventSystem::Process(const std::vector<InputEvent>& events) {
 }
 
 GameObject* EventSystem::Raycast(Vector2 screenPoint) {
+    // Each pointer event sees the layout as it stands: earlier handlers may have moved things.
+    ui_.Layout();
     std::vector<GraphicEntry> entries;
     ui_.CollectGraphics(entries);
     const Vector2 canvasPoint = CanvasScaler::ScreenToCanvas(screenPoint);
@@ -88,11 +90,13 @@ GameObject* EventSystem::Raycast(Vector2 screenPoint) {
         if (!it->group.blocksRaycasts || !it->group.interactable) continue;
         if (it->clip && !it->clip->Contains(canvasPoint)) continue;
         GameObject& o = *g->gameObject();
-        if (!RectTransform::ContainsScreenPoint(o, screenPoint)) continue;
-        if (!g->AcceptsPoint(screenPoint, RectTransform::ScreenToLocal(o, screenPoint))) continue;
+        const Vector3 scale = o.LossyScale();
+        if (scale.x == 0 || scale.y == 0) continue;
+        const Vector2 local = RectTransform::ScreenToLocal(o, screenPoint);
+        if (!ui_.RectOf(o).Contains(local)) continue;
+        if (!g->AcceptsPoint(screenPoint, local)) continue;
         std::vector<Ref<Component>> filters;
-        for (std::size_t i = 0; i < o.ComponentCount(); ++i)
-            if (dynamic_cast<IRaycastFilter*>(o.ComponentAt(i))) filters.emplace_back(o.ComponentAt(i));
+        for (Component* c : ui_.PartsOf(o).filters) filters.emplace_back(c);
         bool valid = true;
         for (auto& r : filters) {
             Component* c = r.Get();

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
@@ -26,9 +28,12 @@ GameObject* RectTransform::Create(std::string name, GameObject* parent) {
 }
 
 bool RectTransform::IsRootCanvas(const GameObject& o) {
-    if (o.GetComponent<Canvas>() == nullptr) return false;
+    auto hasCanvas = [](const GameObject& g) {
+        return Engine::Exists() ? UiSystem::Get().PartsOf(g).canvas != nullptr : g.GetComponent<Canvas>() != nullptr;
+    };
+    if (!hasCanvas(o)) return false;
     for (const GameObject* g = o.Parent(); g; g = g->Parent())
-        if (g->GetComponent<Canvas>()) return false;
+        if (hasCanvas(*g)) return false;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 
@@ -19,30 +20,20 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
     return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-bool HasEnabledMask(const GameObject& o) {
-    const auto* m = o.GetComponent<RectMask2D>();
-    return m && m->enabled();
-}
-
-void Visit(const GameObject& o, GroupState group, std::optional<Rect> clip, bool raycasts, bool isStart,
-           std::vector<GraphicEntry>& out) {
-    if (!o.activeInHierarchy() || o.IsDestroyPending()) return;
-    if (!isStart) {
-        const auto* c = o.GetComponent<Canvas>();
-        if (c && c->enabled() && c->overrideSorting) return;  // drawn as a canvas of its own
-    }
-    group = group.Below(o);
-    if (HasEnabledMask(o)) clip = Intersect(clip, RectTransform::WorldRect(o));
-    for (Graphic* g : o.GetComponents<Graphic>())
-        if (g->isActiveAndEnabled()) out.push_back({g, group, raycasts, clip});
-    for (std::size_t i = 0; i < o.ChildCount(); ++i) Visit(*o.Child(i), group, clip, raycasts, false, out);
+bool SameComponents(const GameObject& obj, const std::vector<ObjectId>& ids) {
+    if (obj.ComponentCount() != ids.size()) return false;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (obj.ComponentAt(i)->Id() != ids[i]) return false;
+    return true;
 }
 }  // namespace
 
 UiSystem::UiSystem() : engine_(Engine::Current()), events_(*this) {
-    hooks_.push_back(engine_.AddFrameHook(FramePhase::AfterEvents, [this] { Layout(); }));
-    hooks_.push_back(engine_.AddFrameHook(FramePhase::PointerEvents, [this] {
+    hooks_.push_back(engine_.AddFrameHook(FramePhase::AfterEvents, [this] {
+        canvasesStale_ = true;  // objects may have moved between parents since
         Layout();
+    }));
+    hooks_.push_back(engine_.AddFrameHook(FramePhase::PointerEvents, [this] {
         events_.Process(engine_.Input().EventsThisFrame());
     }));
     hooks_.push_back(engine_.AddFrameHook(FramePhase::AfterLateUpdate, [this] { Layout(); }));
@@ -65,10 +56,50 @@ void UiSystem::NoteCopy(const Component& copy, const GameObject& original) {
     copies_[copy.Id().index] = {copy.Id(), original.transform.localPosition.XY(), original.rect.anchoredPosition};
 }
 
+UiSystem::Node& UiSystem::NodeOf(const GameObject& obj) {
+    Node& n = nodes_[obj.Id().index];
+    if (n.id != obj.Id()) {
+        n = Node{};
+        n.id = obj.Id();
+    } else if (SameComponents(obj, n.componentIds)) return n;
+    // New object, or its components changed: look its parts up again.
+    n.componentIds.clear();
+    for (std::size_t i = 0; i < obj.ComponentCount(); ++i) n.componentIds.push_back(obj.ComponentAt(i)->Id());
+    Parts& p = n.parts;
+    p = Parts{};
+    p.canvas = obj.GetComponent<Canvas>();
+    p.mask = obj.GetComponent<RectMask2D>();
+    p.groups = obj.GetComponents<CanvasGroup>();
+    p.graphics = obj.GetComponents<Graphic>();
+    p.layouts = obj.GetComponents<LayoutGroup>();
+    for (Component* c : obj.GetComponents<Component>())
+        if (dynamic_cast<IRaycastFilter*>(c)) p.filters.push_back(c);
+    return n;
+}
+
+const std::vector<Ref<Canvas>>& UiSystem::Canvases() {
+    if (canvasesStale_) {
+        canvasesStale_ = false;
+        canvases_.clear();
+        for (Canvas* c : engine_.FindAll<Canvas>()) canvases_.emplace_back(c);
+    }
+    return canvases_;
+}
+
+const UiSystem::Parts& UiSystem::PartsOf(const GameObject& obj) { return NodeOf(obj).parts; }
+
+Rect UiSystem::RectOf(const GameObject& obj) {
+    const Node& n = NodeOf(obj);
+    return n.rectPass == pass_ ? n.rect : RectTransform::LocalRect(obj);
+}
+
 void UiSystem::Layout() {
+    ++pass_;
     const Vector2 canvasSize = CanvasScaler::CanvasSize();
     std::vector<const GameObject*> done;
-    for (Canvas* c : engine_.FindAll<Canvas>()) {
+    for (const Ref<Canvas>& ref : Canvases()) {
+        Canvas* c = ref.Get();
+        if (!c) continue;
         GameObject& root = *c->gameObject();
         if (!RectTransform::IsRootCanvas(root)) continue;
         if (std::find(done.begin(), done.end(), &root) != done.end()) continue;
@@ -80,62 +111,69 @@ void UiSystem::Layout() {
         root.rect.sizeDelta = canvasSize;
         const Vector3 at = root.WorldPosition();
         if (at.x != canvasSize.x / 2 || at.y != canvasSize.y / 2) root.SetWorldPosition({canvasSize.x / 2, canvasSize.y / 2, at.z});
-        LayoutChildren(root, RectTransform::LocalRect(root));
+        Node& n = NodeOf(root);
+        n.rect = {-canvasSize.x / 2, -canvasSize.y / 2, canvasSize.x, canvasSize.y};
+        n.rectPass = pass_;
+        LayoutChildren(root, n.rect);
     }
 }
 
 void UiSystem::LayoutChildren(GameObject& obj, Rect rect) {
-    for (LayoutGroup* g : obj.GetComponents<LayoutGroup>())
+    for (LayoutGroup* g : NodeOf(obj).parts.layouts)
         if (g->enabled()) g->SetLayout(obj, {rect.width, rect.height});
     for (std::size_t i = 0; i < obj.ChildCount(); ++i) {
         GameObject& child = *obj.Child(i);
         Rect childRect;
         if (child.isRect) {
-            SyncPosition(child, rect);
+            Node& n = NodeOf(child);
+            SyncPosition(child, n, rect);
             const RectTransformData& d = child.rect;
             const Vector2 size = Vector2{rect.width, rect.height}.Scale(d.anchorMax - d.anchorMin) + d.sizeDelta;
             childRect = {-d.pivot.x * size.x, -d.pivot.y * size.y, size.x, size.y};
+            n.rect = childRect;
+            n.rectPass = pass_;
         }
         LayoutChildren(child, childRect);
     }
 }
 
-void UiSystem::SyncPosition(GameObject& obj, Rect parentRect) {
+void UiSystem::SyncPosition(GameObject& obj, Node& node, Rect parentRect) {
     const RectTransformData& d = obj.rect;
     const Vector2 t{d.anchorMin.x + (d.anchorMax.x - d.anchorMin.x) * d.pivot.x,
                     d.anchorMin.y + (d.anchorMax.y - d.anchorMin.y) * d.pivot.y};
     const Vector2 ref{parentRect.x + parentRect.width * t.x, parentRect.y + parentRect.height * t.y};
     const Vector2 local = obj.transform.localPosition.XY();
-    PositionRecord& rec = written_[obj.Id().index];
-    if (rec.id != obj.Id()) {
+    PositionRecord& rec = node.written;
+    if (!node.placed) {
         // A copy of a laid-out object starts from where the original stood.
-        for (std::size_t i = 0; i < obj.ComponentCount() && rec.id != obj.Id(); ++i) {
+        for (std::size_t i = 0; i < obj.ComponentCount() && !node.placed; ++i) {
             const ObjectId cid = obj.ComponentAt(i)->Id();
             auto it = copies_.find(cid.index);
             if (it == copies_.end() || it->second.id != cid) continue;
             rec = {obj.Id(), it->second.local, it->second.anchored};
+            node.placed = true;
             copies_.erase(it);
         }
     }
-    if (rec.id == obj.Id()) {
+    if (node.placed) {
         // anchoredPosition moved by code wins; otherwise a moved local position is taken over.
         if (obj.rect.anchoredPosition == rec.anchored && local != rec.local) obj.rect.anchoredPosition = local - ref;
     } else {
-        rec.id = obj.Id();
+        node.placed = true;
         if (local != Vector2{}) obj.rect.anchoredPosition = local - ref;
     }
     const Vector2 placed = ref + obj.rect.anchoredPosition;
     obj.transform.localPosition.x = placed.x;
     obj.transform.localPosition.y = placed.y;
-    rec.local = placed;
-    rec.anchored = obj.rect.anchoredPosition;
+    rec = {obj.Id(), placed, obj.rect.anchoredPosition};
 }
 
-void UiSystem::CollectGraphics(std::vector<GraphicEntry>& out) const {
+void UiSystem::CollectGraphics(std::vector<GraphicEntry>& out) {
     out.clear();
     std::vector<Canvas*> canvases;
-    for (Canvas* c : engine_.FindAll<Canvas>()) {
-        if (!c->isActiveAndEnabled() || !c->SortsItself() || c->gameObject()->IsDestroyPending()) continue;
+    for (const Ref<Canvas>& ref : Canvases()) {
+        Canvas* c = ref.Get();
+        if (!c || !c->isActiveAndEnabled() || !c->SortsItself() || c->gameObject()->IsDestroyPending()) continue;
         const bool dup = std::any_of(canvases.begin(), canvases.end(),
                                      [c](Canvas* o) { return o->gameObject() == c->gameObject(); });
         if (!dup) canvases.push_back(c);
@@ -144,15 +182,34 @@ void UiSystem::CollectGraphics(std::vector<GraphicEntry>& out) const {
         if (a->sortingLayerID != b->sortingLayerID) return a->sortingLayerID < b->sortingLayerID;
         return a->sortingOrder < b->sortingOrder;
     });
+
+    struct Walker {
+        UiSystem& ui;
+        std::vector<GraphicEntry>& out;
+        bool raycasts;
+        void Visit(const GameObject& o, GroupState group, std::optional<Rect> clip, bool isStart) {
+            if (!o.activeInHierarchy() || o.IsDestroyPending()) return;
+            const Parts& p = ui.PartsOf(o);
+            // A nested canvas that sorts itself is drawn as a canvas of its own.
+            if (!isStart && p.canvas && p.canvas->enabled() && p.canvas->overrideSorting) return;
+            group = group.Below(p.groups);
+            if (p.mask && p.mask->enabled()) clip = Intersect(clip, RectTransform::WorldRect(o));
+            for (Graphic* g : p.graphics)
+                if (g->isActiveAndEnabled()) out.push_back({g, group, raycasts, clip});
+            for (std::size_t i = 0; i < o.ChildCount(); ++i) Visit(*o.Child(i), group, clip, false);
+        }
+    };
     for (Canvas* c : canvases) {
         const GameObject& root = *c->gameObject();
         GroupState group;
         std::optional<Rect> clip;
         if (const GameObject* p = root.Parent()) {
             group = GroupState::Of(*p);
-            for (const GameObject* g = p; g; g = g->Parent())
-                if (HasEnabledMask(*g)) clip = Intersect(clip, RectTransform::WorldRect(*g));
+            for (const GameObject* g = p; g; g = g->Parent()) {
+                const Parts& parts = PartsOf(*g);
+                if (parts.mask && parts.mask->enabled()) clip = Intersect(clip, RectTransform::WorldRect(*g));
+            }
         }
-        Visit(root, group, clip, c->ReceivesRaycasts(), true, out);
+        Walker{*this, out, c->ReceivesRaycasts()}.Visit(root, group, clip, true);
     }
 }

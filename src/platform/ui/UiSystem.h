@@ -19,10 +19,13 @@
 #include "platform/ui/EventSystem.h"
 
 class Canvas;
+class CanvasGroup;
 class Component;
 class Engine;
 class GameObject;
 class Graphic;
+class LayoutGroup;
+class RectMask2D;
 
 struct GraphicEntry {
     Graphic* graphic = nullptr;
@@ -46,11 +49,29 @@ public:
     // anchors, layout groups place their children, local positions are written.
     void Layout();
     // Active graphics of the active canvases, in drawing order.
-    void CollectGraphics(std::vector<GraphicEntry>& out) const;
+    void CollectGraphics(std::vector<GraphicEntry>& out);
     EventSystem& Events() { return events_; }
+
+    // The UI components of an object. Looked up once and kept while the object's
+    // components stay the same: the passes run several times a frame, and asking every
+    // component of every object for each kind again would cost more than the rest.
+    struct Parts {
+        Canvas* canvas = nullptr;
+        RectMask2D* mask = nullptr;
+        std::vector<CanvasGroup*> groups;
+        std::vector<Graphic*> graphics;
+        std::vector<LayoutGroup*> layouts;
+        std::vector<Component*> filters;  // hit-test filters (IRaycastFilter)
+    };
+    const Parts& PartsOf(const GameObject& obj);
+    // The object's local rectangle as the last layout pass found it; worked out afresh
+    // for an object that pass did not reach.
+    Rect RectOf(const GameObject& obj);
 
     // A UI component was copied along with its object (see UiClone.h).
     void NoteCopy(const Component& copy, const GameObject& original);
+    // A canvas came, went, or was switched: look the canvases up again.
+    void CanvasesChanged() { canvasesStale_ = true; }
 
 private:
     struct PositionRecord {
@@ -58,14 +79,29 @@ private:
         Vector2 local;
         Vector2 anchored;
     };
+    struct Node {
+        ObjectId id;
+        std::vector<ObjectId> componentIds;  // what Parts was found from
+        Parts parts;
+        bool placed = false;  // `written` holds what the last pass wrote
+        PositionRecord written;
+        Rect rect;
+        uint64_t rectPass = 0;
+    };
+    Node& NodeOf(const GameObject& obj);
+    const std::vector<Ref<Canvas>>& Canvases();
     void LayoutChildren(GameObject& obj, Rect rect);
-    void SyncPosition(GameObject& obj, Rect parentRect);
+    void SyncPosition(GameObject& obj, Node& node, Rect parentRect);
 
     Engine& engine_;
     std::vector<int> hooks_;
     EventSystem events_;
-    // What the last pass wrote per object, to tell which of the two positions code moved.
-    std::unordered_map<uint32_t, PositionRecord> written_;
+    std::unordered_map<uint32_t, Node> nodes_;  // by object index
+    // Every canvas of the loaded scenes in hierarchy order; looked up once a frame and
+    // whenever a canvas changes, instead of at every pass.
+    std::vector<Ref<Canvas>> canvases_;
+    bool canvasesStale_ = true;
+    uint64_t pass_ = 0;
     // Where copied objects stood when they were copied, by the copied component's id.
     std::unordered_map<uint32_t, PositionRecord> copies_;
 };
