@@ -1,6 +1,7 @@
 // The player's settings: defaults, the stored-integer rules of the switches, writing on
 // change, and loading once per engine run.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -103,7 +104,7 @@ TEST(KPreferences, AChangeIsWrittenAtOnceAndAnEqualValueNeither) {
 }
 
 TEST(KPreferences, SettingsOutliveARestartOnTheSqliteStore) {
-    const auto dir = std::filesystem::path(testing::TempDir()) / "mb-kpreferences";
+    const auto dir = std::filesystem::path(testing::TempDir()) / ("mb-kpreferences-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto path = dir / "store.sqlite";

@@ -106,6 +106,28 @@ TEST(ProgressManager, UndoTwiceGivesBackTheStateBeforeTheFirst) {
     EXPECT_EQ(game.progress->ds, expected);
 }
 
+// The border clearing after a continue saves the cleared board twice with lastScore =
+// score, so an undo right after it brings back neither the blocks nor the points.
+TEST(ProgressManager, UndoRightAfterTheBorderClearingChangesNeitherBoardNorScore) {
+    MemoryStore store;
+    store.SetString(kKey, FixtureText("midgame"));
+    TinyGame game(store);
+    ProgressManager& pm = *game.progress;
+    pm.Init();
+    game.SetBoard({{4, 4}, {5, 5}});
+    game.Offer(C, B);
+    for (int i = 0; i < 2; ++i) {
+        pm.idUseFigure = C;
+        pm.ds.lastPastNumFigures = 0;
+        pm.ds.lastScore = pm.ds.score;
+        pm.SaveMove();
+    }
+    pm.BackMove();
+    EXPECT_EQ(pm.ds.blocksCurrent.Items(), Blocks({{4, 4}, {5, 5}}));
+    EXPECT_EQ(pm.ds.score, 34);
+    EXPECT_EQ(pm.ds.idFigures.Items(), (std::vector<std::int32_t>{C, B, C}));
+}
+
 TEST(ProgressManager, UndoWithoutASavedMoveChangesNothing) {
     DataSave badSlot = Decode(FixtureText("midgame"));
     badSlot.lastPastNumFigures = 7;  // hand-edited: no such slot
@@ -228,6 +250,25 @@ TEST(ProgressManager, PauseAndQuitSaveResumeDoesNot) {
     game.progress->ds.score = 60;
     game.engine.SendApplicationQuit();
     EXPECT_EQ(Stored(store).score, 60);
+}
+
+// The continue offer stores the lost game as finished; quitting there keeps it so, and the
+// next start begins a new game without raising the best score (the result screen, which
+// does that, was never reached).
+TEST(ProgressManager, QuittingAtTheContinueOfferStartsANewGameNextTime) {
+    MemoryStore store;
+    {
+        TinyGame game(store);
+        game.progress->Init();
+        game.progress->ds.score = 40;
+        game.progress->SaveProgress(false);
+        game.engine.SendApplicationQuit();
+    }
+    TinyGame game(store);
+    game.progress->Init();
+    EXPECT_EQ(game.progress->ds.score, 0);
+    EXPECT_EQ(game.progress->ds.bestScore, 0);
+    EXPECT_EQ(game.progress->ds.countLaunch, 2);
 }
 
 TEST(ProgressManager, AdsFactorStaysWithinItsRange) {

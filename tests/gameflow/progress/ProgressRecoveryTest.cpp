@@ -1,6 +1,7 @@
 // A stored record that cannot be read: its text is kept aside, the error logged, and the
 // game goes on with the last good copy or a new record.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -127,7 +128,7 @@ TEST(ProgressRecovery, EarlierSetAsideCopiesAreNeverOverwritten) {
 }
 
 TEST(ProgressRecovery, OnTheSqliteStoreTheSetAsideTextSurvivesARestart) {
-    const auto dir = std::filesystem::path(testing::TempDir()) / "mb-progress-recovery";
+    const auto dir = std::filesystem::path(testing::TempDir()) / ("mb-progress-recovery-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto path = dir / "store.sqlite";

@@ -1,6 +1,7 @@
 // The save inspector: the record commands on the shared record fixtures and on bad input,
 // the data-folder commands on a temporary store, and one run of the program.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
@@ -55,7 +56,7 @@ class DataFolderTest : public testing::Test {
 protected:
     void SetUp() override {
         dir = fs::path(testing::TempDir()) /
-              ("mb-savetool-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("mb-savetool-" + std::to_string(::getpid()) + "-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
