@@ -1,0 +1,21 @@
+// `dump FILE` of the script driver: the running game as one JSON object. Its top-level
+// keys are what outside scripts read, so they stay: scene, frame, time, unscaledTime,
+// timeScale, buttons, board, progress, windows, toast, sounds, analytics. A part of the
+// game that does not exist (yet, or in this scene) shows as null or empty.
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+class Engine;
+class RecordingSink;
+
+class GameDump {
+public:
+    // `analytics` receives a copy of every event; each dump lists those since the last one.
+    explicit GameDump(std::shared_ptr<RecordingSink> analytics) : analytics_(std::move(analytics)) {}
+    nlohmann::ordered_json Build(Engine& engine);
+
+private:
+    std::shared_ptr<RecordingSink> analytics_;
+};

@@ -1,0 +1,99 @@
+#include "app/SdlEventSource.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace {
+InputEvent Pointer(InputEventType type, int id, Vector2 p) { return {type, id, p, {}, 0, 0}; }
+InputEvent Simple(InputEventType type) { return {type, 0, {}, {}, 0, 0}; }
+InputEvent TextEvent(std::string text) { return {InputEventType::Text, 0, {}, std::move(text), 0, 0}; }
+}  // namespace
+
+bool SdlEventSource::WaitForEvent(int ms) {
+    if (ms <= 0) return SDL_PollEvent(nullptr) == 1;
+    return SDL_WaitEventTimeout(nullptr, ms) == 1;
+}
+
+void SdlEventSource::Poll(std::vector<InputEvent>& out) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e, out);
+}
+
+int SdlEventSource::PointerFor(int64_t finger, bool create) {
+    auto it = fingers_.find(finger);
+    if (it != fingers_.end()) return it->second;
+    if (!create) return -1;
+    // The lowest id not in use: the first finger down is pointer 0, like the mouse.
+    int id = 0;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; })) ++id;
+    fingers_[finger] = id;
+    return id;
+}
+
+void SdlEventSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
+    switch (e.type) {
+        case SDL_QUIT: out.push_back(Simple(InputEventType::Quit)); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: out.push_back(Simple(InputEventType::Pause)); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN: out.push_back(Simple(InputEventType::Resume)); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    InputEvent r = Simple(InputEventType::Resize);
+                    r.width = static_cast<int>(static_cast<float>(e.window.data1) * pixelScale);
+                    r.height = static_cast<int>(static_cast<float>(e.window.data2) * pixelScale);
+                    outputSize = {static_cast<float>(r.width), static_cast<float>(r.height)};
+                    out.push_back(r);
+                    break;
+                }
+                default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: out.push_back(Simple(InputEventType::Pause)); break;
+        case SDL_APP_DIDENTERFOREGROUND: out.push_back(Simple(InputEventType::Resume)); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            mouseHeld_ = true;
+            out.push_back(Pointer(InputEventType::PointerDown, 0,
+                                  {static_cast<float>(e.button.x) * pixelScale, static_cast<float>(e.button.y) * pixelScale}));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            mouseHeld_ = false;
+            out.push_back(Pointer(InputEventType::PointerUp, 0,
+                                  {static_cast<float>(e.button.x) * pixelScale, static_cast<float>(e.button.y) * pixelScale}));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            out.push_back(Pointer(InputEventType::PointerMove, 0,
+                                  {static_cast<float>(e.motion.x) * pixelScale, static_cast<float>(e.motion.y) * pixelScale}));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const int id = PointerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) break;
+            const Vector2 p{e.tfinger.x * outputSize.x, e.tfinger.y * outputSize.y};
+            const InputEventType t = e.type == SDL_FINGERDOWN   ? InputEventType::PointerDown
+                                     : e.type == SDL_FINGERUP ? InputEventType::PointerUp
+                                                              : InputEventType::PointerMove;
+            out.push_back(Pointer(t, id, p));
+            if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
+            break;
+        }
+        case SDL_KEYDOWN:
+            switch (e.key.keysym.sym) {
+                case SDLK_ESCAPE:
+                case SDLK_AC_BACK: out.push_back(Simple(InputEventType::BackKey)); break;
+                case SDLK_BACKSPACE: out.push_back(TextEvent("\b")); break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER: out.push_back(TextEvent("\n")); break;
+                default: break;
+            }
+            break;
+        case SDL_TEXTINPUT: out.push_back(TextEvent(e.text.text)); break;
+        default: break;
+    }
+}

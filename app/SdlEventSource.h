@@ -1,0 +1,32 @@
+// Turns the window's SDL events into the engine's input events: the mouse and the first
+// finger are pointer 0, further fingers 1, 2, …; Escape and the Android back key are the
+// back key; typed text, backspace ("\b") and Enter ("\n") are text events; the window
+// being hidden or minimised is an app pause, shown again a resume.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/engine/Input.h"
+
+union SDL_Event;
+
+class SdlEventSource : public EventSource {
+public:
+    // Window coordinates are multiplied by this to get drawable pixels (high-density
+    // displays draw more pixels than the window has points).
+    float pixelScale = 1;
+    Vector2 outputSize{540, 960};  // finger positions arrive as fractions of this
+
+    void Poll(std::vector<InputEvent>& out) override;
+    // Waits up to `ms` for an event (0: just look); true when one is waiting.
+    static bool WaitForEvent(int ms);
+    // One event, exposed for tests.
+    void Translate(const SDL_Event& e, std::vector<InputEvent>& out);
+
+private:
+    int PointerFor(int64_t finger, bool create);
+    std::map<int64_t, int> fingers_;
+    bool mouseHeld_ = false;
+};
