@@ -1,4 +1,5 @@
-// A sprite: RGBA8 pixels that code draws or a PNG asset provides, with a 9-slice border.
+// A sprite: RGBA8 pixels (straight, not premultiplied alpha) that code draws or a PNG
+// asset provides, with a 9-slice border.
 // The pixels stay readable (hit-test hooks read them). Every sprite has a unique id and a
 // version that goes up whenever its pixels change, so a renderer can cache its texture
 // per (id, version).

@@ -38,6 +38,27 @@ TEST_F(Drawing, AlphaGroupsMultiplyDownUnlessAGroupIgnoresItsParents) {
     EXPECT_NEAR(ImageAt(l, 0).color.a, 0.9f, 1e-5);
 }
 
+TEST_F(Drawing, ComponentsAddedOrRemovedLaterTakeEffect) {
+    GameObject* canvas = NewCanvas();
+    GameObject* panel = Box(canvas, "panel", {0, 0}, {100, 100});
+    ImageBox(panel, "img", {0, 0}, {10, 10});
+    EXPECT_NEAR(ImageAt(Draw(), 0).color.a, 1, 1e-6);
+    auto* group = panel->AddComponent<CanvasGroup>();
+    group->alpha = 0.25f;
+    EXPECT_NEAR(ImageAt(Draw(), 0).color.a, 0.25f, 1e-6);
+    Destroy(group);
+    Step();
+    EXPECT_NEAR(ImageAt(Draw(), 0).color.a, 1, 1e-6);
+    panel->AddComponent<Image>();
+    EXPECT_EQ(Draw().items.size(), 2u);
+    // A second canvas made mid-run draws at once, and a canvas taken away is gone.
+    GameObject* later = NewCanvas("later", 1);
+    ImageBox(later, "later img", {0, 0}, {10, 10});
+    EXPECT_EQ(Draw().items.size(), 3u);
+    engine.DestroyImmediate(later);
+    EXPECT_EQ(Draw().items.size(), 2u);
+}
+
 TEST_F(Drawing, CanvasesDrawBySortingLayerThenOrderThenHierarchy) {
     GameObject* a = NewCanvas("a", 5, 0);
     GameObject* b = NewCanvas("b", 0, 1);
