@@ -1,18 +1,92 @@
-// The board controller: the blocks on the board and the two figures on offer.
+// The board controller. Here: the block store (the blocks on the board, their creation,
+// lookup and removal, the occupancy recompute, the wiping of the board), the cell input
+// stream, the tracing of figures with the four markers and the piano notes, the
+// recognition of a traced figure, and the two figures on offer with their previews.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "board/Block.h"
+#include "board/Cell.h"
 #include "board/Figure.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Prefab.h"
+#include "platform/rx/Property.h"
+#include "platform/rx/Subject.h"
+
+class BlockSelected;
+class FigureField;
+class GameObject;
 
 class FieldController : public Component {
 public:
+    // A pointer event of a cell: (cell, code) with the codes of Cell.
+    using CellEvent = std::pair<Ref<Cell>, std::int32_t>;
+
     static FieldController* Inst();
 
-    std::vector<Ref<Block>> blocks;              // every block on the board, in placing order
-    std::array<const Figure*, 2> haveFigures{};  // the figures in slots 0 and 1 (null: none)
+    // --- the block store
+    PrefabRef blockTemplate;             // one placed block, carrying a Block
+    Ref<GameObject> blockPath;           // parent of every block object
+    std::vector<Ref<Block>> blocks;      // every block on the board, in placing order
+    rx::Subject<CellEvent> inputEvent;   // the cells publish their pointer events here
+
+    // A new block standing on `cell` at once, appended to blocks.
+    Block* SpawnBlock(Cell* cell);
+    // The first block of the list standing on pos (a linear search).
+    Block* GetBlockToPos(Vector2Int pos) const;
+    // Takes the block out of the list and off the board, with the removal effect. Its
+    // cell stays marked filled until the occupancy recompute.
+    void RemoveBlock(Block* block);
+    // Every cell is filled exactly when a block of the list stands on it; no cell keeps
+    // a block reference.
+    void ClearCellsWithoutBlock();
+    // Wipes the board, without effects.
+    void ClearBlocks();
+
+    // --- tracing
+    rx::Property<bool> isPress{false};  // the primary pointer is held, anywhere on screen
+    std::vector<Ref<BlockSelected>> blockSelectedList;  // the markers, most recent first
+    rx::Property<std::int32_t> boostNum{0};  // the armed boost; tracing is off while not 0
+    std::int32_t lastSoundNum = 3;           // the last piano note played, 1 ... 7
+    std::string pianoMixerGroup;             // the output group of the piano notes
+
+    // The subscriptions, tied to this component's lifetime (once per game scene): cell
+    // input -> SelectedBlock; press tracking after every frame's updates; release ->
+    // SpawnRemoveMove; a boost button's click -> DeSelectedBlocks.
+    void Rx();
+    void SelectedBlock(const CellEvent& e);
+    // The first hidden marker; the last (oldest) one when all are shown.
+    BlockSelected* GetBlockSelected() const;
+    void MoveUpBlockSelected(BlockSelected* blckSel);
+    // Hides every marker where it stands.
+    void DeSelectedBlocks();
+    // The catalogue figure whose cells the four markers cover, translated to their lowest
+    // column and row; null unless all four markers are shown and match a figure.
+    const Figure* FindFigureForSelectedBlocks() const;
+    // The next note of the piano walk: one to three steps up or down from the last, kept
+    // within 1 ... 7.
+    void PlaySoundPiano();
+    // A release of the primary pointer: the trace is recognised and logged; the move
+    // itself is resolved here by the move resolution.
+    void SpawnRemoveMove();
+
+    // --- the figures on offer
+    std::vector<Ref<FigureField>> figureFields;  // the previews, index = slot
+    std::array<const Figure*, 2> haveFigures{};  // the figures in slots 0 and 1 (null: none yet)
+
+    // Deals slot num: id 0 draws a figure different from both on offer, any other id
+    // puts that catalogue figure there. A random draw is made in either case; an id the
+    // catalogue does not know (a damaged record) keeps it, with a warning.
+    void SetFigure(int num, int id);
+
+private:
+    void TrackPress();
+    // The lowest column and row of the markers.
+    Vector2Int TraceOffset() const;
 };

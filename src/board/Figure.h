@@ -1,5 +1,6 @@
-// A figure of the catalogue: its id and its 4 x 4 cell matrix m[y][x] (rows from the
-// bottom, as on the board).
+// A figure of the catalogue: its id and its 4 x 4 cell matrix m[y][x], 1 where the figure
+// has a cell. Row 0 is the figure's bottom row on screen and column 0 its left column, as
+// on the board, so m[y][x] = 1 stands for the board offset (x, y). Id 0 is no figure.
 #pragma once
 
 struct Figure {

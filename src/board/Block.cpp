@@ -1,0 +1,46 @@
+#include "board/Block.h"
+
+#include <cassert>
+
+#include "board/Cell.h"
+#include "board/EffectsController.h"
+#include "board/Field.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+
+void Block::SetPosCell(Cell* cell, float timeMove) {
+    cell->isFilled = true;
+    pos = cell->pos;
+    // A slide still under way would pull the block back toward its old target.
+    move_.Kill();
+    const Vector3 target = cell->gameObject()->WorldPosition();
+    if (timeMove <= 0)
+        gameObject()->SetWorldPosition(target);
+    else
+        move_ = Tween::WorldPosition(gameObject(), target, timeMove);
+    cellLocation = cell;
+    cell->block = this;
+}
+
+void Block::SetModMoveStep(Vector2Int addMove) {
+    modMoveStep.x += addMove.x;
+    modMoveStep.y += addMove.y;
+}
+
+void Block::MoveOnModStep() {
+    if (modMoveStep == Vector2Int{}) return;
+    Cell* target = Field::Inst()->GetCellToPos({pos.x + modMoveStep.x, pos.y + modMoveStep.y});
+    assert(target && "line removal shifts blocks toward the centre lines, never off the board");
+    // Each block draws its own duration, so the blocks of one row do not move in lockstep.
+    SetPosCell(target, 0.2f + Random::Range(-0.05f, 0.05f));
+    modMoveStep = {};
+}
+
+void Block::DestroyBlock(bool isGame) {
+    if (Cell* cell = cellLocation.Get()) cell->block = nullptr;
+    if (isGame)
+        if (EffectsController* effects = EffectsController::Inst())
+            effects->ShowParticleEffect(gameObject()->WorldPosition());
+    Destroy(gameObject());
+}
