@@ -1,0 +1,160 @@
+// The Game scene running headless on a scripted pointer, with an audio device that
+// records what is played. Shared by the board's unit tests and its scenarios.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/BlockSelected.h"
+#include "board/Cell.h"
+#include "board/Field.h"
+#include "board/FieldController.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/host/Host.h"
+#include "platform/ui/CanvasScaler.h"
+#include "scenes/BoardGeometry.h"
+#include "scenes/GameScene.h"
+
+namespace boardtest {
+
+// Plays nothing; remembers every Play as (clip name, mixer group). Clips are the files of
+// a sound folder it fills with empty stand-ins.
+class RecordingAudio : public AudioDevice {
+public:
+    struct Played {
+        std::string clip;
+        std::string group;
+    };
+
+    RecordingAudio() : AudioDevice(Folder()) {}
+
+    std::unique_ptr<AudioSource> CreateSource() override { return std::make_unique<Source>(Groups(), played); }
+    const char* BackendName() const override { return "recording"; }
+
+    std::shared_ptr<std::vector<Played>> played = std::make_shared<std::vector<Played>>();
+
+protected:
+    std::shared_ptr<const AudioClip> ReadClip(const std::string& name, const std::filesystem::path&,
+                                              std::string&) override {
+        return std::make_shared<FakeClip>(name);
+    }
+    void OnGroupVolumeChanged(const std::string&) override {}
+
+private:
+    struct FakeClip : AudioClip {
+        explicit FakeClip(const std::string& name) : AudioClip(name, 0.5) {}
+    };
+    class Source : public AudioSource {
+    public:
+        Source(std::shared_ptr<const AudioGroups> groups, std::shared_ptr<std::vector<Played>> log)
+            : AudioSource(std::move(groups)), log_(std::move(log)) {}
+        void Play() override {
+            if (!Clip()) return;
+            log_->push_back({Clip()->Name(), Group()});
+            playing_ = true;
+        }
+        void Stop() override { playing_ = false; }
+        void Pause() override {}
+        void UnPause() override {}
+        bool IsPlaying() const override { return playing_; }
+        bool IsPaused() const override { return false; }
+
+    private:
+        std::shared_ptr<std::vector<Played>> log_;
+        bool playing_ = false;
+    };
+
+    static std::filesystem::path Folder() {
+        const std::filesystem::path dir = std::filesystem::path(MB_BINARY_DIR) / "test-board-sound";
+        std::filesystem::create_directories(dir / "5");
+        for (const char* name : {"5/1", "5/2", "5/3", "5/4", "5/5", "5/6", "5/7", "click"})
+            std::ofstream(dir / (std::string(name) + ".wav")).flush();
+        return dir;
+    }
+};
+
+class BoardGame {
+public:
+    explicit BoardGame(uint32_t seed = 7) : engine(EngineOptions{seed}) {
+        Host::Get().audio = &audio;
+        engine.SetEventSource(&input);
+        engine.RegisterScene("Game", scenes::BuildGameScene);
+        engine.LoadScene("Game");
+        Step();  // the starts: the grid is built and the figures are dealt
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine.Step(1.0 / 60);
+    }
+
+    FieldController& board() const { return *FieldController::Inst(); }
+    Field& field() const { return *Field::Inst(); }
+    Cell& cell(int x, int y) const { return *field().GetCellToPos({x, y}); }
+
+    static Vector2 Screen(int x, int y) {
+        auto at = scenes::CellScreenPosition(x, y);
+        EXPECT_TRUE(at.has_value()) << "no cell (" << x << ", " << y << ")";
+        return at.value_or(Vector2{});
+    }
+
+    // The finger goes down on a cell and stays there for a frame.
+    void Press(int x, int y) {
+        pointer_ = Screen(x, y);
+        input.PointerDown(pointer_);
+        Step();
+    }
+    // The held finger slides to a cell through the gaps between cells, a frame per step.
+    void SlideTo(int x, int y, int steps = 4) { SlideToScreen(Screen(x, y), steps); }
+    void SlideToScreen(Vector2 to, int steps = 4) {
+        const Vector2 from = pointer_;
+        for (int i = 1; i <= steps; ++i) {
+            pointer_ = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+            input.PointerMove(pointer_);
+            Step();
+        }
+    }
+    // Lifts the finger where it is.
+    void Release() {
+        input.PointerUp(pointer_);
+        Step();
+    }
+    // Press on the first cell, slide over the others, lift.
+    void Trace(const std::vector<Vector2Int>& cells) {
+        Press(cells.front().x, cells.front().y);
+        for (std::size_t i = 1; i < cells.size(); ++i) SlideTo(cells[i].x, cells[i].y);
+        Release();
+    }
+
+    // The grid positions of the shown markers, most recent first.
+    std::vector<Vector2Int> Markers() const {
+        std::vector<Vector2Int> out;
+        for (const Ref<BlockSelected>& m : board().blockSelectedList)
+            if (m && m->isShow.Value()) out.push_back(m->pos);
+        return out;
+    }
+    // The piano notes played so far (1 … 7), in order.
+    std::vector<int> Notes() const {
+        std::vector<int> out;
+        for (const auto& p : *audio.played)
+            if (p.clip.rfind("5/", 0) == 0) out.push_back(std::stoi(p.clip.substr(2)));
+        return out;
+    }
+
+    RecordingAudio audio;  // outlives the engine run that plays on it
+    Engine engine;
+    ScriptedEventSource input;
+
+private:
+    Vector2 pointer_;
+};
+
+}  // namespace boardtest
+
+inline std::ostream& operator<<(std::ostream& os, const Vector2Int& v) { return os << "(" << v.x << ", " << v.y << ")"; }
