@@ -1,4 +1,5 @@
-// A map with a size cap that lets go of the least recently used entry first.
+// A map with a cap that lets go of the least recently used entries first. Each entry has
+// a cost (1 unless given: then the cap counts entries; bytes work as well).
 #pragma once
 
 #include <cassert>
@@ -17,33 +18,45 @@ public:
         auto it = index_.find(key);
         if (it == index_.end()) return nullptr;
         order_.splice(order_.begin(), order_, it->second);
-        return &it->second->second;
+        return &it->second->value;
     }
 
-    // Adds or replaces the entry; the oldest ones go when the cap is passed.
-    Value& Put(const Key& key, Value value) {
-        if (auto* old = Find(key)) {
-            *old = std::move(value);
-            return *old;
+    // Adds or replaces the entry; the oldest others go while the cap is passed (the new
+    // one stays even when it alone passes it).
+    Value& Put(const Key& key, Value value, std::size_t cost = 1) {
+        if (auto it = index_.find(key); it != index_.end()) {
+            cost_ -= it->second->cost;
+            order_.erase(it->second);
+            index_.erase(it);
         }
-        order_.emplace_front(key, std::move(value));
+        order_.push_front({key, std::move(value), cost});
         index_.emplace(key, order_.begin());
-        while (order_.size() > capacity_) {
-            index_.erase(order_.back().first);
+        cost_ += cost;
+        while (cost_ > capacity_ && order_.size() > 1) {
+            cost_ -= order_.back().cost;
+            index_.erase(order_.back().key);
             order_.pop_back();
         }
-        return order_.front().second;
+        return order_.front().value;
     }
 
     void Clear() {
         index_.clear();
         order_.clear();
+        cost_ = 0;
     }
     std::size_t Size() const { return order_.size(); }
+    std::size_t Cost() const { return cost_; }
     std::size_t Capacity() const { return capacity_; }
 
 private:
+    struct Entry {
+        Key key;
+        Value value;
+        std::size_t cost;
+    };
     std::size_t capacity_;
-    std::list<std::pair<Key, Value>> order_;  // most recent first
-    std::unordered_map<Key, typename std::list<std::pair<Key, Value>>::iterator, Hash> index_;
+    std::size_t cost_ = 0;
+    std::list<Entry> order_;  // most recent first
+    std::unordered_map<Key, typename std::list<Entry>::iterator, Hash> index_;
 };

@@ -27,6 +27,8 @@ struct RendererOptions {
     // first out.
     std::size_t textCacheEntries = 512;
     std::size_t layoutCacheEntries = 256;
+    // On a software renderer: bytes of the baked, tinted copies kept (see SdlPainter).
+    std::size_t tintCacheBytes = std::size_t{64} << 20;
 };
 
 // Counters for tests and benchmarks; they only ever go up.
@@ -34,7 +36,8 @@ struct RenderStats {
     uint64_t framesDrawn = 0;    // Draw calls that painted
     uint64_t framesSkipped = 0;  // Draw calls with an unchanged list
     uint64_t presents = 0;
-    uint64_t spriteUploads = 0;  // sprite pixels sent to a texture
+    uint64_t spriteUploads = 0;  // textures made from a sprite's pixels (on a software
+                                 // renderer: each tinted copy at a drawn size)
     uint64_t textRasters = 0;    // text runs rasterised into a texture
     uint64_t layouts = 0;        // texts laid out (not found in the layout cache)
 };

@@ -178,6 +178,25 @@ TEST_F(OffscreenTest, RotationTurnsAboutThePivotAndClipCutsTheImage) {
     EXPECT_TRUE(Near(f.At(50, 180), kGreen));
     EXPECT_TRUE(Near(f.At(100, 100), kBlack));
 
+    if (renderer_->Fonts().Available()) {
+        // A wide label turned upright: its ink lies in a tall narrow band.
+        TextDraw label;
+        label.rect = {20, 90, 160, 20};
+        label.pivot = {100, 100};
+        label.rotation = -90;
+        label.text = "MMMMMMMMMMMMM";
+        label.fontSize = 14;
+        label.color = Color(1, 1, 1);
+        list.items = {label};
+        f = Paint(list);
+        int inBand = 0, outside = 0;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                (x >= 88 && x < 113 && y >= 18 && y < 182 ? inBand : outside) += f.At(x, y).r > 100;
+        EXPECT_GT(inBand, 200);
+        EXPECT_EQ(outside, 0);
+    }
+
     auto clipped = Solid({20, 20, 160, 160}, Color(1, 1, 1));
     clipped.clip = ScreenRect{20, 20, 80, 160};
     list.items = {clipped};
@@ -243,7 +262,7 @@ TEST_F(OffscreenTest, UnchangedFrameRedrawsAndUploadsNothing) {
     auto sprite = Plain(4, 4, kWhite);
     auto list = Frame(200, 200);
     list.items.push_back(Picture({0, 0, 50, 50}, sprite, Color(1, 0, 0)));
-    list.items.push_back(Picture({60, 0, 50, 50}, sprite, Color(0, 1, 0)));  // same sprite twice
+    list.items.push_back(Picture({60, 0, 50, 50}, sprite, Color(1, 0, 0)));  // the same again
     TextDraw text;
     text.rect = {0, 100, 200, 50};
     text.text = "Hello";

@@ -51,6 +51,8 @@ void PaintPresentCapture(const WindowOptions& window) {
 
     auto list = Frame(size.x, size.y, Color(0, 0, 1));
     list.items.push_back(Solid({10, 10, 50, 50}, Color(1, 0, 0)));
+    list.items.push_back(Picture({10, 70, 50, 20}, Plain(5, 2, kWhite), Color(0, 1, 0)));  // tinted, stretched
+    list.items.push_back(Solid({10, 90, 50, 10}, Color(1, 1, 1, 0.5f)));                  // over the blue
     r.Draw(list);
     EXPECT_TRUE(r.Present());
     EXPECT_FALSE(r.Present());  // nothing new to show
@@ -61,6 +63,8 @@ void PaintPresentCapture(const WindowOptions& window) {
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width, size.x);
     EXPECT_TRUE(Near(shot->At(30, 30), kRed));
+    EXPECT_TRUE(Near(shot->At(30, 80), kGreen));
+    EXPECT_TRUE(Near(shot->At(30, 95), {128, 128, 255, 255}));
     EXPECT_TRUE(Near(shot->At(size.x - 5, size.y - 5), kBlue));
 }
 

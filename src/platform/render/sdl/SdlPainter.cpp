@@ -14,6 +14,10 @@
 namespace {
 
 constexpr uint64_t kSweepEvery = 120;  // painted frames between looks for dead sprites
+// SDL's software fill streams past the cache row by row, which is slow for small
+// rectangles and fine for large ones; up to this many pixels a fill is a baked copy.
+constexpr int kLargestBakedFill = 256 * 256;
+constexpr uint8_t kWhitePixel[4] = {255, 255, 255, 255};
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -40,6 +44,17 @@ SDL_FPoint Rotated(float x, float y, Vector2 pivot, float cosA, float sinA) {
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
 
+// Whether the first item is an opaque solid rectangle over the whole screen.
+bool CoversScreen(const DrawList& list) {
+    if (list.items.empty()) return false;
+    const auto* first = std::get_if<ImageDraw>(&list.items.front());
+    if (!first || first->sprite || first->clip || first->rotation != 0 || ToByte(first->color.a) != 255) return false;
+    if (first->type == ImageType::Filled && first->fillAmount < 1) return false;
+    const ScreenRect r = Normalized(first->rect);
+    return std::lround(r.x) <= 0 && std::lround(r.y) <= 0 && std::lround(r.x + r.width) >= list.screenSize.x &&
+           std::lround(r.y + r.height) >= list.screenSize.y;
+}
+
 }  // namespace
 
 void SdlPainter::TextureDeleter::operator()(SDL_Texture* t) const {
@@ -61,27 +76,37 @@ std::size_t SdlPainter::LayoutKeyHash::operator()(const LayoutKey& k) const {
     return h;
 }
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, TtfFonts& fonts, const RendererOptions& options, RenderStats& stats)
+std::size_t SdlPainter::TintKeyHash::operator()(const TintKey& k) const {
+    std::size_t h = std::hash<uint64_t>{}(k.source);
+    for (uint64_t v : {k.version, uint64_t(uint32_t(k.sx)) << 32 | uint32_t(k.sy),
+                       uint64_t(uint32_t(k.sw)) << 32 | uint32_t(k.sh), uint64_t(uint32_t(k.dw)) << 32 | uint32_t(k.dh),
+                       uint64_t(k.color)})
+        HashMix(h, std::hash<uint64_t>{}(v));
+    return h;
+}
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, bool bakeTints, TtfFonts& fonts, const RendererOptions& options,
+                       RenderStats& stats)
     : renderer_(renderer),
+      bakeTints_(bakeTints),
       fonts_(fonts),
       stats_(stats),
       texts_(std::max<std::size_t>(options.textCacheEntries, 1)),
-      layouts_(std::max<std::size_t>(options.layoutCacheEntries, 1)) {}
+      layouts_(std::max<std::size_t>(options.layoutCacheEntries, 1)),
+      tints_(std::max<std::size_t>(options.tintCacheBytes, 1)) {}
 
 SdlPainter::~SdlPainter() = default;
-
-void SdlPainter::DropTextures() {
-    sprites_.clear();
-    texts_.Clear();
-}
 
 void SdlPainter::Paint(const DrawList& list) {
     clip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    const Color& c = list.clearColor;
-    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // A screen usually starts with an opaque background over all of it; clearing under
+    // that would be a whole frame of pixels written for nothing.
+    if (!CoversScreen(list)) {
+        const Color& c = list.clearColor;
+        SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        SDL_RenderClear(renderer_);
+    }
     for (const auto& item : list.items) {
         if (const auto* image = std::get_if<ImageDraw>(&item)) DrawImage(*image);
         else DrawText(std::get<TextDraw>(item));
@@ -110,11 +135,12 @@ void SdlPainter::DrawImage(const ImageDraw& image) {
     if (color.a == 0) return;
     const ScreenRect r = Normalized(image.rect);
     if (r.width <= 0 || r.height <= 0) return;
-    SDL_Texture* texture = nullptr;
-    int texW = 1, texH = 1;
+    Source source;
     if (image.sprite) {
-        texture = SpriteTexture(image.sprite, texW, texH);
-        if (!texture) return;
+        if (image.sprite->Width() <= 0 || image.sprite->Height() <= 0) return;
+        source.sprite = &image.sprite;
+        source.width = image.sprite->Width();
+        source.height = image.sprite->Height();
     }
     SetClip(image.clip);
 
@@ -127,7 +153,7 @@ void SdlPainter::DrawImage(const ImageDraw& image) {
         break;
     case ImageType::Sliced: {
         const SpriteBorder& sb = image.sprite ? image.sprite->border : SpriteBorder{};
-        if (!texture || sb.IsZero()) {
+        if (!image.sprite || sb.IsZero()) {
             quads_.push_back(whole);
             break;
         }
@@ -135,7 +161,7 @@ void SdlPainter::DrawImage(const ImageDraw& image) {
         const SpriteBorder& db = image.sliceBorder;
         const float xs[4] = {r.x, r.x + db.left, x1 - db.right, x1};
         const float ys[4] = {r.y, r.y + db.top, y1 - db.bottom, y1};
-        const auto w = static_cast<float>(texW), h = static_cast<float>(texH);
+        const auto w = static_cast<float>(source.width), h = static_cast<float>(source.height);
         const float us[4] = {0, sb.left / w, 1 - sb.right / w, 1};
         const float vs[4] = {0, sb.top / h, 1 - sb.bottom / h, 1};
         for (int row = 0; row < 3; ++row)
@@ -170,42 +196,56 @@ void SdlPainter::DrawImage(const ImageDraw& image) {
             }
             quads_.push_back(q);
         } else {
-            DrawRadial(texture, image, r, a, color);
+            DrawRadial(source, image, r, a, color);
             return;
         }
         break;
     }
     }
-    DrawQuads(texture, texW, texH, quads_, color, image.rotation, image.pivot);
+    DrawQuads(source, quads_, color, image.rotation, image.pivot);
 }
 
-void SdlPainter::DrawQuads(SDL_Texture* texture, int texW, int texH, std::span<const Quad> quads, Color8 color,
-                           float rotation, Vector2 pivot) {
+void SdlPainter::DrawQuads(const Source& source, std::span<const Quad> quads, Color8 color, float rotation,
+                           Vector2 pivot) {
+    const bool solid = !source.sprite && !source.text;
     if (rotation == 0) {
         // Whole pixels, edges rounded, so neighbouring pieces meet without gaps or overlaps.
-        if (texture) {
+        SDL_Texture* texture = nullptr;
+        if (solid) {
+            // An opaque fill needs no blending (small ones are baked on software renderers).
+            SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        } else if (!bakeTints_) {
+            texture = TextureOf(source);
+            if (!texture) return;
             SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(texture, color.a);
-        } else {
-            SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         }
+        const auto w = static_cast<float>(source.width), h = static_cast<float>(source.height);
         for (const Quad& q : quads) {
             const int x0 = Round(q.x0), y0 = Round(q.y0), x1 = Round(q.x1), y1 = Round(q.y1);
             if (x1 <= x0 || y1 <= y0) continue;
             const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-            if (!texture) {
+            if (solid && !(bakeTints_ && dst.w * dst.h <= kLargestBakedFill)) {
                 SDL_RenderFillRect(renderer_, &dst);
                 continue;
             }
-            const int u0 = Round(q.u0 * static_cast<float>(texW)), v0 = Round(q.v0 * static_cast<float>(texH));
-            const int u1 = std::max(Round(q.u1 * static_cast<float>(texW)), u0 + 1);
-            const int v1 = std::max(Round(q.v1 * static_cast<float>(texH)), v0 + 1);
-            const SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
-            SDL_RenderCopy(renderer_, texture, &src, &dst);
+            const int u0 = Round(q.u0 * w), v0 = Round(q.v0 * h);
+            const int u1 = std::max(Round(q.u1 * w), u0 + 1), v1 = std::max(Round(q.v1 * h), v0 + 1);
+            if (bakeTints_) {
+                const TintEntry* baked = Tinted(source, u0, v0, u1 - u0, v1 - v0, dst.w, dst.h, color);
+                if (baked && baked->texture) SDL_RenderCopy(renderer_, baked->texture.get(), nullptr, &dst);
+            } else {
+                const SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
+                SDL_RenderCopy(renderer_, texture, &src, &dst);
+            }
         }
         return;
     }
     // Turned: every piece as two triangles whose corners turn about the pivot together.
+    // Geometry takes its colour from the vertices.
+    SDL_Texture* texture = solid ? nullptr : TextureOf(source);
+    if (!solid && !texture) return;
     const double rad = rotation * std::numbers::pi / 180.0;
     const auto cosA = static_cast<float>(std::cos(rad)), sinA = static_cast<float>(std::sin(rad));
     const SDL_Color c{color.r, color.g, color.b, color.a};
@@ -225,12 +265,14 @@ void SdlPainter::DrawQuads(SDL_Texture* texture, int texW, int texH, std::span<c
                        static_cast<int>(indices.size()));
 }
 
-void SdlPainter::DrawRadial(SDL_Texture* texture, const ImageDraw& image, const ScreenRect& r, float amount,
+void SdlPainter::DrawRadial(const Source& source, const ImageDraw& image, const ScreenRect& r, float amount,
                             Color8 color) {
     // Angles in degrees, clockwise on screen from straight up. The filled sector starts at
     // the origin's side and sweeps `amount` of the full turn; its edge runs along the
     // rectangle, so the rectangle's corners inside the sector are points of the fan.
     static constexpr float kOriginAngle[4] = {180, 90, 0, 270};  // bottom, right, top, left
+    SDL_Texture* texture = nullptr;
+    if (source.sprite && !(texture = TextureOf(source))) return;
     const float origin = kOriginAngle[std::clamp(image.fillOrigin, 0, 3)];
     const float sweep = 360.0f * amount;
     const float from = image.fillClockwise ? origin : origin - sweep;
@@ -287,63 +329,141 @@ void SdlPainter::DrawText(const TextDraw& text) {
     if (color.a == 0 || text.text.empty() || !fonts_.Available()) return;
     const TextLayoutResult& layout = LayoutOf(text);
     SetClip(text.clip);
-    const int size = layout.fontSize;
     for (const auto& line : layout.lines) {
         for (const auto& run : line.runs) {
             if (run.text.find_first_not_of(' ') == std::string::npos) continue;
-            const TextEntry* entry = TextTexture(run.text, size, run.bold);
-            if (!entry || !entry->texture) continue;
+            TextEntry* entry = TextRun(run.text, layout.fontSize, run.bold);
+            if (!entry || entry->width == 0) continue;
             const float x = std::round(text.rect.x + line.x + run.x), y = std::round(text.rect.y + line.y);
             const Quad q{x, y, x + static_cast<float>(entry->width), y + static_cast<float>(entry->height), 0, 0, 1, 1};
-            DrawQuads(entry->texture.get(), entry->width, entry->height, {&q, 1}, color, text.rotation, text.pivot);
+            DrawQuads(Source{nullptr, entry, entry->width, entry->height}, {&q, 1}, color, text.rotation, text.pivot);
         }
     }
 }
 
-const SdlPainter::TextEntry* SdlPainter::TextTexture(const std::string& text, int size, bool bold) {
+SdlPainter::TextEntry* SdlPainter::TextRun(const std::string& text, int size, bool bold) {
     TextKey key{text, size, bold};
-    if (const auto* cached = texts_.Find(key)) return cached;
+    if (auto* cached = texts_.Find(key)) return cached;
     TextEntry entry;
+    entry.serial = nextTextSerial_++;
     ++stats_.textRasters;
-    if (SDL_Surface* surface = fonts_.Render(text, size, bold)) {
-        entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
-        entry.width = surface->w;
-        entry.height = surface->h;
-        SDL_FreeSurface(surface);
-        if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_Surface* surface = fonts_.Render(text, size, bold);
+    SDL_Surface* rgba = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (rgba) {
+        entry.width = rgba->w;
+        entry.height = rgba->h;
+        SDL_LockSurface(rgba);
+        if (bakeTints_) {
+            entry.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+            for (int y = 0; y < rgba->h; ++y)
+                std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                            static_cast<size_t>(rgba->w) * 4, entry.rgba.begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
+        } else {
+            entry.texture = MakeTexture(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, true);
+            if (!entry.texture) entry.width = entry.height = 0;
+        }
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
     }
-    if (!entry.texture) Log::Warning("Render: the text \"" + text + "\" cannot be drawn (" + SDL_GetError() + ")");
+    if (surface) SDL_FreeSurface(surface);
+    if (entry.width == 0) Log::Warning("Render: the text \"" + text + "\" cannot be drawn (" + SDL_GetError() + ")");
     return &texts_.Put(key, std::move(entry));
 }
 
-SDL_Texture* SdlPainter::SpriteTexture(const std::shared_ptr<const Sprite>& sprite, int& width, int& height) {
-    const int w = sprite->Width(), h = sprite->Height();
-    if (w <= 0 || h <= 0) return nullptr;
-    SpriteEntry& e = sprites_[sprite->Id()];
-    width = w;
-    height = h;
-    if (e.texture && e.version == sprite->Version()) return e.texture.get();
-    if (!e.texture || e.width != w || e.height != h) {
-        // The renderers blend ARGB8888 fastest (the software one has direct paths for it).
-        e.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
-        if (!e.texture) {
-            Log::Error("Render: no texture for the sprite " + sprite->Name() + " (" + SDL_GetError() + ")");
-            sprites_.erase(sprite->Id());
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
-        e.width = w;
-        e.height = h;
+SDL_Texture* SdlPainter::TextureOf(const Source& source) {
+    if (source.sprite) return SpriteTexture(*source.sprite);
+    if (!source.text) return nullptr;
+    TextEntry& e = *source.text;
+    if (!e.texture && !e.rgba.empty()) e.texture = MakeTexture(e.rgba.data(), e.width, e.height, e.width * 4, true);
+    return e.texture.get();
+}
+
+SdlPainter::TexturePtr SdlPainter::MakeTexture(const uint8_t* rgba, int w, int h, int pitch, bool blend) {
+    // The renderers copy and blend ARGB8888 fastest (the software one has direct paths for it).
+    TexturePtr t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
+    if (!t) {
+        Log::Error(std::string("Render: no texture of ") + std::to_string(w) + "x" + std::to_string(h) + " (" +
+                   SDL_GetError() + ")");
+        return t;
     }
     std::vector<uint8_t> argb(static_cast<size_t>(w) * h * 4);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, sprite->Pixels().data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
-                      argb.data(), w * 4);
-    SDL_UpdateTexture(e.texture.get(), nullptr, argb.data(), w * 4);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4);
+    SDL_UpdateTexture(t.get(), nullptr, argb.data(), w * 4);
+    SDL_SetTextureBlendMode(t.get(), blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    return t;
+}
+
+SDL_Texture* SdlPainter::SpriteTexture(const std::shared_ptr<const Sprite>& sprite) {
+    SpriteEntry& e = sprites_[sprite->Id()];
+    if (e.texture && e.version == sprite->Version()) return e.texture.get();
+    e.texture = MakeTexture(sprite->Pixels().data(), sprite->Width(), sprite->Height(), sprite->Width() * 4, true);
+    if (!e.texture) {
+        sprites_.erase(sprite->Id());
+        return nullptr;
+    }
+    if (!bakeTints_) SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
     e.version = sprite->Version();
     e.sprite = sprite;
     ++stats_.spriteUploads;
     return e.texture.get();
+}
+
+const SdlPainter::TintEntry* SdlPainter::Tinted(const Source& source, int sx, int sy, int sw, int sh, int dw, int dh,
+                                                Color8 color) {
+    TintKey key{0, 0, sx, sy, sw, sh, dw, dh, color.Packed()};
+    const uint8_t* pixels = nullptr;
+    int pitch = 0;
+    if (!source.sprite && !source.text) {
+        pixels = kWhitePixel;  // a solid colour: source 0
+        pitch = 4;
+    } else if (source.sprite) {
+        const Sprite& s = **source.sprite;
+        key.source = s.Id();
+        key.version = s.Version();
+        pixels = s.Pixels().data();
+        pitch = s.Width() * 4;
+    } else {
+        key.source = source.text->serial | uint64_t{1} << 63;
+        pixels = source.text->rgba.data();
+        pitch = source.text->width * 4;
+    }
+    if (const auto* cached = tints_.Find(key)) return cached;
+
+    // Nearest source pixel for each drawn one, per axis; then the colour multiplied in.
+    sx = std::clamp(sx, 0, source.width - 1);
+    sy = std::clamp(sy, 0, source.height - 1);
+    sw = std::clamp(sw, 1, source.width - sx);
+    sh = std::clamp(sh, 1, source.height - sy);
+    std::vector<int> columns(static_cast<size_t>(dw));
+    for (int x = 0; x < dw; ++x) columns[x] = (sx + static_cast<int>((2LL * x + 1) * sw / (2LL * dw))) * 4;
+    bake_.resize(static_cast<size_t>(dw) * dh);
+    const uint32_t cr = color.r, cg = color.g, cb = color.b, ca = color.a;
+    auto mul = [](uint32_t v, uint32_t c) { return (v * c + 127) / 255; };
+    uint32_t alphaOr = 0;
+    for (int y = 0; y < dh; ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(sy + static_cast<int>((2LL * y + 1) * sh / (2LL * dh))) * pitch;
+        uint32_t* out = bake_.data() + static_cast<size_t>(y) * dw;
+        for (int x = 0; x < dw; ++x) {
+            const uint8_t* p = row + columns[x];
+            const uint32_t a = mul(p[3], ca);
+            alphaOr |= a;
+            out[x] = a << 24 | mul(p[0], cr) << 16 | mul(p[1], cg) << 8 | mul(p[2], cb);
+        }
+    }
+    TintEntry entry;
+    if (alphaOr != 0) {
+        entry.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, dw, dh));
+        if (entry.texture) {
+            SDL_UpdateTexture(entry.texture.get(), nullptr, bake_.data(), dw * 4);
+            // Blending even an opaque copy: SDL's plain software copy streams past the
+            // cache and comes out slower than its blender, which skips opaque pixels.
+            SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+        } else {
+            Log::Error(std::string("Render: no texture for a tinted copy (") + SDL_GetError() + ")");
+        }
+    }
+    if (source.sprite) ++stats_.spriteUploads;
+    return &tints_.Put(key, std::move(entry), static_cast<size_t>(dw) * dh * 4 + 64);
 }
 
 void SdlPainter::SweepSprites() {

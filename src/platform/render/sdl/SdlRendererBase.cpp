@@ -13,7 +13,10 @@ SdlRendererBase::~SdlRendererBase() = default;
 
 void SdlRendererBase::UsePainter(SDL_Renderer* renderer) {
     painter_.reset();
-    painter_ = std::make_unique<SdlPainter>(renderer, fonts_, options_, stats_);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    painter_ = std::make_unique<SdlPainter>(renderer, software, fonts_, options_, stats_);
     painted_ = false;
 }
 

@@ -24,9 +24,6 @@ public:
     FontMetrics& Fonts() override { return fonts_; }
     const RenderStats& Stats() const override { return stats_; }
 
-    // For tests: the painter's caches (null before the renderer is set up).
-    const SdlPainter* Painter() const { return painter_.get(); }
-
 protected:
     explicit SdlRendererBase(const RendererOptions& options);
 

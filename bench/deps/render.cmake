@@ -1,0 +1,1 @@
+target_link_libraries(bench_render PRIVATE mb_render mb_ui mb_engine)
