@@ -45,6 +45,19 @@ TEST_F(OffscreenTest, SolidAndSpriteImagesTakeTheirColourAndBlend) {
     EXPECT_TRUE(Near(f.At(160, 80), {128, 0, 0, 255}));
 }
 
+TEST_F(OffscreenTest, EveryFrameStartsFromTheClearColourUnlessABackgroundCoversItAll) {
+    auto list = Frame(200, 200, Color(0, 0, 1));
+    list.items.push_back(Solid({0, 0, 200, 200}, Color(1, 0, 0)));
+    EXPECT_TRUE(Near(Paint(list).At(100, 199), kRed));
+    // One row short of the whole frame: what the last frame left there must not show.
+    std::get<ImageDraw>(list.items[0]).rect.height = 199;
+    const auto f = Paint(list);
+    EXPECT_TRUE(Near(f.At(100, 199), kBlue));
+    EXPECT_TRUE(Near(f.At(100, 198), kRed));
+    list.items.clear();
+    EXPECT_TRUE(Near(Paint(list).At(100, 100), kBlue));
+}
+
 TEST_F(OffscreenTest, SlicedImageKeepsItsCornersAndStretchesTheMiddle) {
     // 12 x 12: 4 px red corners, green edges, blue middle.
     auto sprite = std::make_shared<Sprite>("frame", 12, 12);

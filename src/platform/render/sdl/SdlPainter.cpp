@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <numbers>
 
 #include "platform/engine/Log.h"
@@ -44,15 +45,15 @@ SDL_FPoint Rotated(float x, float y, Vector2 pivot, float cosA, float sinA) {
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
 
-// Whether the first item is an opaque solid rectangle over the whole screen.
-bool CoversScreen(const DrawList& list) {
+// Whether the first item is an opaque solid rectangle over the whole target.
+bool CoversTarget(const DrawList& list, int width, int height) {
     if (list.items.empty()) return false;
     const auto* first = std::get_if<ImageDraw>(&list.items.front());
     if (!first || first->sprite || first->clip || first->rotation != 0 || ToByte(first->color.a) != 255) return false;
     if (first->type == ImageType::Filled && first->fillAmount < 1) return false;
     const ScreenRect r = Normalized(first->rect);
-    return std::lround(r.x) <= 0 && std::lround(r.y) <= 0 && std::lround(r.x + r.width) >= list.screenSize.x &&
-           std::lround(r.y + r.height) >= list.screenSize.y;
+    return std::lround(r.x) <= 0 && std::lround(r.y) <= 0 && std::lround(r.x + r.width) >= width &&
+           std::lround(r.y + r.height) >= height;
 }
 
 }  // namespace
@@ -102,7 +103,9 @@ void SdlPainter::Paint(const DrawList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     // A screen usually starts with an opaque background over all of it; clearing under
     // that would be a whole frame of pixels written for nothing.
-    if (!CoversScreen(list)) {
+    SDL_Rect target{};
+    SDL_RenderGetViewport(renderer_, &target);
+    if (!CoversTarget(list, target.w, target.h)) {
         const Color& c = list.clearColor;
         SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
         SDL_RenderClear(renderer_);
