@@ -28,6 +28,7 @@
 #include "platform/store/sqlite/SqliteStore.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/DrawList.h"
+#include "scenes/BoardGeometry.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -214,6 +215,10 @@ int RunApp(const AppOptions& o) {
     ScriptWorld world;
     world.canvasToScreen = [](Vector2 c) { return CanvasScaler::CanvasToScreen(c); };
     world.unscaledTime = [&engine] { return engine.clock.unscaledTime; };
+    world.findCell = [](int x, int y) { return scenes::CellScreenPosition(x, y); };
+    world.findButton = [&engine](const std::string& action, std::optional<int> id) {
+        return GameDump::FindButton(engine, action, id);
+    };
     world.screenshot = [&renderer](const std::string& path) -> std::string {
         auto image = renderer->Capture();
         if (!image) return "nothing has been drawn yet";

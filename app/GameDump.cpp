@@ -1,8 +1,15 @@
 #include "app/GameDump.h"
 
+#include "board/BlockSelected.h"
+#include "board/FieldController.h"
 #include "gameflow/ProgressManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "services/KSound.h"
+#include "uikit/KButton.h"
 #include "platform/analytics/recording/RecordingSink.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/RectTransform.h"
 #include "save/RecordJson.h"
 
 namespace {
@@ -24,6 +31,44 @@ nlohmann::ordered_json ProgressJson() {
 }
 }  // namespace
 
+// Blocks, shown trace markers, the offered figure ids and the armed boost.
+nlohmann::ordered_json BoardJson() {
+    FieldController* fc = FieldController::Inst();
+    if (!fc) return nullptr;
+    auto blocks = nlohmann::ordered_json::array();
+    for (const Ref<Block>& b : fc->blocks)
+        if (const Block* block = b.Get()) blocks.push_back({block->pos.x, block->pos.y});
+    auto markers = nlohmann::ordered_json::array();
+    for (const Ref<BlockSelected>& m : fc->blockSelectedList)
+        if (const BlockSelected* marker = m.Get(); marker && marker->isShow.Value())
+            markers.push_back({marker->pos.x, marker->pos.y});
+    auto offered = nlohmann::ordered_json::array();
+    for (const Figure* f : fc->haveFigures) offered.push_back(f ? f->id : 0);
+    return {{"blocks", blocks}, {"markers", markers}, {"offered", offered}, {"boostNum", fc->boostNum.Value()}};
+}
+
+nlohmann::ordered_json ButtonsJson(Engine& engine) {
+    auto out = nlohmann::ordered_json::array();
+    for (KButton* b : engine.FindAll<KButton>()) {
+        const Button* widget = b->btn.Get();
+        out.push_back({{"action", b->actionName},
+                       {"id", b->id},
+                       {"active", b->gameObject()->activeInHierarchy() && b->enabled()},
+                       {"interactable", widget ? widget->IsInteractable() : true}});
+    }
+    return out;
+}
+
+std::optional<Vector2> GameDump::FindButton(Engine& engine, const std::string& action, std::optional<int> id) {
+    for (KButton* b : engine.FindAll<KButton>()) {
+        if (b->actionName != action || (id && b->id != *id)) continue;
+        if (!b->gameObject()->activeInHierarchy() || !b->enabled()) continue;
+        const GameObject* target = b->image ? b->image->gameObject() : b->btn ? b->btn->gameObject() : b->gameObject();
+        return RectTransform::ScreenCenter(*target);
+    }
+    return std::nullopt;
+}
+
 nlohmann::ordered_json GameDump::Build(Engine& engine) {
     nlohmann::ordered_json j;
     j["scene"] = engine.ActiveScene() ? engine.ActiveScene()->Name() : "";
@@ -31,12 +76,12 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
     j["time"] = engine.clock.time;
     j["unscaledTime"] = engine.clock.unscaledTime;
     j["timeScale"] = engine.clock.timeScale;
-    j["buttons"] = nlohmann::ordered_json::array();
-    j["board"] = nullptr;
+    j["buttons"] = ButtonsJson(engine);
+    j["board"] = BoardJson();
     j["progress"] = ProgressJson();
     j["windows"] = nlohmann::ordered_json::object();
     j["toast"] = nullptr;
-    j["sounds"] = nlohmann::ordered_json::array();
+    j["sounds"] = KSound::TakePlayed();
     auto events = nlohmann::ordered_json::array();
     if (analytics_) {
         for (const RecordedEvent& e : analytics_->TakeEvents()) {

@@ -5,6 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/Math.h"
 #include <nlohmann/json.hpp>
 
 class Engine;
@@ -15,6 +19,8 @@ public:
     // `analytics` receives a copy of every event; each dump lists those since the last one.
     explicit GameDump(std::shared_ptr<RecordingSink> analytics) : analytics_(std::move(analytics)) {}
     nlohmann::ordered_json Build(Engine& engine);
+    // The screen centre of the first active button with that action (and id, if given).
+    static std::optional<Vector2> FindButton(Engine& engine, const std::string& action, std::optional<int> id);
 
 private:
     std::shared_ptr<RecordingSink> analytics_;

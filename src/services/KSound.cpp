@@ -39,6 +39,12 @@ void ForEachNamed(const std::string& clipName, bool isAll, Fn fn) {
 
 std::vector<KSound::Entry>& KSound::clips() { return Engine::Current().State<Registry>().clips; }
 
+namespace {
+struct PlayedJournal {
+    std::vector<std::string> names;
+};
+}  // namespace
+
 KSound::Entry KSound::Play(const std::string& clipName, bool isLoop, bool isUnique, bool destroy,
                            const std::string& audioMixerGroup) {
     Entry entry;
@@ -56,7 +62,15 @@ KSound::Entry KSound::Play(const std::string& clipName, bool isLoop, bool isUniq
         s->SetLoop(s->Loop() || isLoop);
     }
     entry->Source()->Play();
+    Engine::Current().State<PlayedJournal>().names.push_back(clipName);
     return entry;
+}
+
+std::vector<std::string> KSound::TakePlayed() {
+    auto& journal = Engine::Current().State<PlayedJournal>().names;
+    std::vector<std::string> out;
+    out.swap(journal);
+    return out;
 }
 
 void KSound::Click() { Play(TAP_CLIP_NAME, false, true, true); }

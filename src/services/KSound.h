@@ -47,6 +47,9 @@ public:
     // Removes every entry marked destroy and destroys its sound object.
     static void DestroyAllSounds();
     static Entry FindKAudioSource(const std::string& clipName);
+    // The clip names played since the last call, in order (the script driver's dumps and
+    // tests read what the player would have heard).
+    static std::vector<std::string> TakePlayed();
 
     int32_t ID = 0;  // the id of the entry this object serves
 
