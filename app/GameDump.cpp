@@ -2,7 +2,10 @@
 
 #include "board/BlockSelected.h"
 #include "board/FieldController.h"
+#include "gameflow/DataSaveCodec.h"
 #include "gameflow/ProgressManager.h"
+#include "platform/host/Host.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "services/KSound.h"
@@ -18,10 +21,8 @@ nlohmann::ordered_json AnalyticsValueJson(const AnalyticsValue& v) {
 }
 
 // The record's members by their names; lists as plain arrays.
-nlohmann::ordered_json ProgressJson() {
-    ProgressManager* pm = ProgressManager::Inst();
-    if (!pm) return nullptr;
-    nlohmann::ordered_json full = RecordJson::ToJson(pm->ds, std::string(DataSaveCodec::kLibrary));
+nlohmann::ordered_json RecordMembers(const DataSave& record) {
+    nlohmann::ordered_json full = RecordJson::ToJson(record, std::string(DataSaveCodec::kLibrary));
     nlohmann::ordered_json out;
     for (auto& [key, value] : full.items()) {
         if (key == "library" || key == "adsShowKBits") continue;
@@ -29,9 +30,26 @@ nlohmann::ordered_json ProgressJson() {
     }
     return out;
 }
+
+// The record in memory, and (progressStored) the record as the store holds it: null when
+// nothing is stored, {"error": why} when the stored text does not decode.
+nlohmann::ordered_json ProgressJson() {
+    ProgressManager* pm = ProgressManager::Inst();
+    if (!pm) return nullptr;
+    nlohmann::ordered_json out = RecordMembers(pm->ds);
+    nlohmann::ordered_json stored = nullptr;
+    const std::string text = Host::Store().GetString(pm->dataName, "");
+    if (!text.empty()) {
+        auto decoded = DataSaveCodec::FromBase64(text);
+        stored = decoded ? RecordMembers(decoded->record) : nlohmann::ordered_json{{"error", decoded.Reason()}};
+    }
+    out["progressStored"] = stored;
+    return out;
+}
 }  // namespace
 
-// Blocks, shown trace markers, the offered figure ids and the armed boost.
+// Blocks, shown trace markers, the offered figure ids, the armed boost, and the scores and
+// boost counts of the record in memory.
 nlohmann::ordered_json BoardJson() {
     FieldController* fc = FieldController::Inst();
     if (!fc) return nullptr;
@@ -44,7 +62,19 @@ nlohmann::ordered_json BoardJson() {
             markers.push_back({marker->pos.x, marker->pos.y});
     auto offered = nlohmann::ordered_json::array();
     for (const Figure* f : fc->haveFigures) offered.push_back(f ? f->id : 0);
-    return {{"blocks", blocks}, {"markers", markers}, {"offered", offered}, {"boostNum", fc->boostNum.Value()}};
+    nlohmann::ordered_json out{
+        {"blocks", blocks}, {"markers", markers}, {"offered", offered}, {"boostNum", fc->boostNum.Value()}};
+    const ProgressManager* pm = ProgressManager::Inst();
+    const auto value = [pm](std::int32_t DataSave::*field) -> nlohmann::ordered_json {
+        return pm ? nlohmann::ordered_json(pm->ds.*field) : nlohmann::ordered_json(nullptr);
+    };
+    out["score"] = value(&DataSave::score);
+    out["bestScore"] = value(&DataSave::bestScore);
+    out["lastScore"] = value(&DataSave::lastScore);
+    out["boost1"] = value(&DataSave::boost1);
+    out["boost2"] = value(&DataSave::boost2);
+    out["armedBoost"] = fc->boostNum.Value();
+    return out;
 }
 
 nlohmann::ordered_json ButtonsJson(Engine& engine) {

@@ -15,7 +15,15 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/rx/Frame.h"
+#include "gameflow/GameManager.h"
+#include "gameflow/KShareData.h"
+#include "gameflow/MsgBase.h"
+#include "gameflow/ProgressManager.h"
+#include "platform/device/Device.h"
+#include "platform/host/Host.h"
+#include "platform/rx/MessageBus.h"
 #include "services/KLab.h"
+#include "services/KPreferences.h"
 #include "services/KSound.h"
 #include "uikit/KButton.h"
 
@@ -185,14 +193,6 @@ void FieldController::PlaySoundPiano() {
     KSound::Play("5/" + std::to_string(lastSoundNum), false, true, true, pianoMixerGroup);
 }
 
-void FieldController::SpawnRemoveMove() {
-    const Figure* figure = FindFigureForSelectedBlocks();
-    if (!figure) return;
-    const Vector2Int at = TraceOffset();
-    Log::Info("figure " + std::to_string(figure->id) + " at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
-              ")");
-}
-
 // --- the figures on offer
 
 void FieldController::SetFigure(int num, int id) {
@@ -210,4 +210,269 @@ void FieldController::SetFigure(int num, int id) {
     const auto slot = static_cast<std::size_t>(num);
     haveFigures[slot] = figure;
     if (slot < figureFields.size() && figureFields[slot]) figureFields[slot]->SetFigure(figure->m);
+}
+
+// --- set-up and restore
+
+int FieldController::RecordFigure(int i) {
+    ProgressManager* pm = ProgressManager::Inst();
+    if (!pm || i < 0 || i >= pm->ds.idFigures.Count()) return 0;
+    return pm->ds.idFigures[i];
+}
+
+void FieldController::SetStart() {
+    haveFigures = {&FigureController::Placeholder(), &FigureController::Placeholder()};
+    DeSelectedBlocks();
+    ProgressManager* pm = ProgressManager::Inst();
+    assert(pm && "the board is set up from the progress record");
+    const DataSave& ds = pm->ds;
+    const int count = ds.idFigures.Count();
+    // A saved move leaves the figure it used in entry 2. A list shorter than three entries
+    // comes from an older layout that had no such entry: its board is restored all the same.
+    bool restore = count >= 3 ? ds.idFigures[2] != 0 : count > 0 && ds.blocksCurrent.Count() > 0;
+    if (count > 0 && count < 3)
+        Log::Warning("The progress record lists " + std::to_string(count) +
+                     " figures instead of three: the board is restored without the last move's figure");
+    SetFigure(0, 0);
+    SetFigure(1, 0);
+    if (restore) {
+        SetFigure(0, RecordFigure(0));
+        SetFigure(1, RecordFigure(1));
+        LoadBlocks();
+    } else if (ds.isBackMoveNow) {
+        const int slot = ds.lastPastNumFigures;
+        if (slot == 0 || slot == 1)
+            SetFigure(slot, RecordFigure(2));
+        else
+            Log::Warning("The progress record names slot " + std::to_string(slot) +
+                         " for its last move: the dealt figures stay");
+    }
+}
+
+void FieldController::LoadBlocks() {
+    ProgressManager* pm = ProgressManager::Inst();
+    Field* field = Field::Inst();
+    if (!pm || !field) return;
+    const auto& saved = pm->ds.blocksCurrent;
+    for (int i = 0; i < saved.Count(); ++i) {
+        const BlockData& b = saved[i];
+        const Vector2Int pos{b.posX, b.posY};
+        Cell* cell = field->GetCellToPos(pos);
+        // A damaged record must not put a block off the board or two on one cell.
+        if (!cell) {
+            Log::Warning("A saved block at (" + std::to_string(pos.x) + ", " + std::to_string(pos.y) +
+                         ") is off the board: left out");
+            continue;
+        }
+        if (GetBlockToPos(pos)) {
+            Log::Warning("Two saved blocks at (" + std::to_string(pos.x) + ", " + std::to_string(pos.y) +
+                         "): the second is left out");
+            continue;
+        }
+        SpawnBlock(cell);
+    }
+}
+
+void FieldController::Init() {
+    SetStart();
+    Rx();
+}
+
+// --- move resolution
+
+void FieldController::Vibrate(int milliseconds) {
+    if (KPreferences::vibrationEnabled().Value()) Host::GetDevice().Vibrate(milliseconds);
+}
+
+void FieldController::SpawnRemoveMove() {
+    ProgressManager* pm = ProgressManager::Inst();
+    if (!pm) {
+        Log::Error("A move is resolved where there is no progress record: nothing happens");
+        return;
+    }
+    const GameManager* gm = GameManager::Inst();
+    if (!(gm && gm->isFreeFigure)) {
+        const Figure* figure = FindFigureForSelectedBlocks();
+        if (!figure) return;
+        if (IdOf(haveFigures[0]) != figure->id && IdOf(haveFigures[1]) != figure->id) return;
+        const int slot = IdOf(haveFigures[0]) == figure->id ? 0 : 1;
+        pm->idUseFigure = IdOf(haveFigures[static_cast<std::size_t>(slot)]);
+        // After an undo the undone move's deal comes back, so an undo never rerolls a figure.
+        SetFigure(slot, pm->ds.isBackMoveNow ? RecordFigure(2) : 0);
+        pm->ds.lastPastNumFigures = slot;
+    }
+    SpawnBlocks();
+    FindLineBlockRemove();
+    RemoveModBlocks();
+    MoveModBlocks();
+    pm->SaveMove();
+    CheckLose();
+    PlaySoundPiano();
+    Vibrate(kMoveVibrationMs);
+}
+
+void FieldController::SpawnBlocks() {
+    for (const Ref<BlockSelected>& m : blockSelectedList)
+        if (!m || !m->isShow.Value()) return;
+    Field* field = Field::Inst();
+    for (const Ref<BlockSelected>& m : blockSelectedList)
+        if (Cell* cell = field->GetCellToPos(m->pos)) SpawnBlock(cell);
+    DeSelectedBlocks();
+    if (ProgressManager* pm = ProgressManager::Inst()) {
+        pm->SaveLastScore();
+        pm->AddScore(kPointsPerFigure);
+    }
+    rx::MessageBus::Default().Publish(MsgBase::Create(this, KShareData::MSG_TUTORIAL_ADD_FIGURE, true));
+}
+
+void FieldController::FindLineBlockRemove() {
+    Field* field = Field::Inst();
+    const int w = field->xSize, h = field->ySize;
+    assert(w % 2 == 0 && h % 2 == 0 && "the board splits into two halves each way");
+    // Fullness is read before anything is marked or shifted, so every full line of the
+    // board is found in this one pass.
+    std::vector<bool> fullRow(static_cast<std::size_t>(h)), fullColumn(static_cast<std::size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        bool full = true;
+        for (int x = 0; x < w && full; ++x) full = field->GetCellToPos({x, y})->isFilled;
+        fullRow[static_cast<std::size_t>(y)] = full;
+    }
+    for (int x = 0; x < w; ++x) {
+        bool full = true;
+        for (int y = 0; y < h && full; ++y) full = field->GetCellToPos({x, y})->isFilled;
+        fullColumn[static_cast<std::size_t>(x)] = full;
+    }
+    // The rows between a removed row and the middle close the gap: the lower half moves
+    // up, the upper half down (the removed row is gone before any shift is carried out).
+    for (int r = 0; r < h / 2; ++r) {
+        if (!fullRow[static_cast<std::size_t>(r)]) continue;
+        ModRemoveHorizontLine(r);
+        for (int q = 0; q < r; ++q) ModMoveHorizontLine(q, {0, +1});
+    }
+    for (int r = h / 2; r < h; ++r) {
+        if (!fullRow[static_cast<std::size_t>(r)]) continue;
+        ModRemoveHorizontLine(r);
+        for (int q = r; q < h; ++q) ModMoveHorizontLine(q, {0, -1});
+    }
+    for (int c = 0; c < w / 2; ++c) {
+        if (!fullColumn[static_cast<std::size_t>(c)]) continue;
+        ModRemoveVerticalLine(c);
+        for (int q = 0; q < c; ++q) ModMoveVerticalLine(q, {+1, 0});
+    }
+    for (int c = w / 2; c < w; ++c) {
+        if (!fullColumn[static_cast<std::size_t>(c)]) continue;
+        ModRemoveVerticalLine(c);
+        for (int q = c; q < w; ++q) ModMoveVerticalLine(q, {-1, 0});
+    }
+}
+
+void FieldController::ModRemoveHorizontLine(int num) {
+    for (int x = 0; x < Field::Inst()->xSize; ++x)
+        if (Block* b = GetBlockToPos({x, num})) b->isModRemove = true;
+}
+
+void FieldController::ModRemoveVerticalLine(int num) {
+    for (int y = 0; y < Field::Inst()->ySize; ++y)
+        if (Block* b = GetBlockToPos({num, y})) b->isModRemove = true;
+}
+
+void FieldController::ModMoveHorizontLine(int num, Vector2Int move) {
+    for (int x = 0; x < Field::Inst()->xSize; ++x)
+        if (Block* b = GetBlockToPos({x, num})) b->SetModMoveStep(move);
+}
+
+void FieldController::ModMoveVerticalLine(int num, Vector2Int move) {
+    for (int y = 0; y < Field::Inst()->ySize; ++y)
+        if (Block* b = GetBlockToPos({num, y})) b->SetModMoveStep(move);
+}
+
+int FieldController::PointsForRemoved(int removed) {
+    if (removed < 2) return 0;
+    if (removed <= 10) return 10;
+    if (removed <= 20) return 30;
+    if (removed <= 30) return 50;
+    if (removed <= 40) return 80;
+    if (removed <= 50) return 120;
+    return 150;
+}
+
+void FieldController::RemoveModBlocks() {
+    std::vector<Block*> marked;
+    for (const Ref<Block>& ref : blocks)
+        if (Block* b = ref.Get(); b && b->isModRemove) marked.push_back(b);
+    for (Block* b : marked) RemoveBlock(b);
+    const int n = static_cast<int>(marked.size());
+    if (n < 2) return;
+    if (ProgressManager* pm = ProgressManager::Inst()) pm->AddScore(PointsForRemoved(n));
+    KSound::Play("blocks_delete", false, true, true);
+    Vibrate(kRemoveVibrationMs);
+}
+
+void FieldController::MoveModBlocks() {
+    for (const Ref<Block>& ref : blocks)
+        if (Block* b = ref.Get()) b->MoveOnModStep();
+    ClearCellsWithoutBlock();
+}
+
+void FieldController::CheckLose() {
+    if (IsHavePlaceForFigure(haveFigures[0]) || IsHavePlaceForFigure(haveFigures[1])) return;
+    rx::MessageBus::Default().Publish(MsgBase::Create(this, KShareData::MSG_LOSE_GAME, true));
+}
+
+bool FieldController::IsHavePlaceForFigure(const Figure* figure) const {
+    if (!figure) return true;
+    int sx = 0, sy = 0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            if (figure->m[y][x] == 1) {
+                sx = std::max(sx, x + 1);
+                sy = std::max(sy, y + 1);
+            }
+    const Field* field = Field::Inst();
+    const int w = field->xSize, h = field->ySize;
+    for (int oy = 0; oy <= h - sy; ++oy)
+        for (int ox = 0; ox <= w - sx; ++ox) {
+            bool fits = true;
+            for (int y = 0; y < sy && fits; ++y)
+                for (int x = 0; x < sx && fits; ++x)
+                    if (figure->m[y][x] == 1) fits = !field->GetCellToPos({ox + x, oy + y})->isFilled;
+            if (fits) return true;
+        }
+    return false;
+}
+
+void FieldController::PrepareSlotZeroMove() {
+    ProgressManager* pm = ProgressManager::Inst();
+    pm->idUseFigure = IdOf(haveFigures[0]);
+    int id = pm->ds.isBackMoveNow ? RecordFigure(2) : RecordFigure(0);
+    // Before the first saved move the record names no figure: slot 0 keeps the one it shows
+    // rather than being dealt anew by a move that does not use it.
+    if (id == 0) id = IdOf(haveFigures[0]);
+    SetFigure(0, id);
+    pm->ds.lastPastNumFigures = 0;
+    pm->ds.lastScore = pm->ds.score;
+}
+
+void FieldController::ClearBlocksAround() {
+    ProgressManager* pm = ProgressManager::Inst();
+    if (!pm) {
+        Log::Error("The border is cleared where there is no progress record: nothing happens");
+        return;
+    }
+    const Field* field = Field::Inst();
+    const int w = field->xSize, h = field->ySize;
+    for (const Ref<Block>& ref : blocks) {
+        Block* b = ref.Get();
+        if (!b) continue;
+        const Vector2Int p = b->pos;
+        if (p.x < 3 || p.y < 3 || p.x >= w - 3 || p.y >= h - 3) b->isModRemove = true;
+    }
+    RemoveModBlocks();
+    ClearCellsWithoutBlock();
+    DeSelectedBlocks();
+    PrepareSlotZeroMove();
+    // Saved twice: the cleared board is then both the current and the previous one, so
+    // an undo cannot bring the cleared blocks back.
+    pm->SaveMove();
+    pm->SaveMove();
 }

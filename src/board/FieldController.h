@@ -1,7 +1,9 @@
-// The board controller. Here: the block store (the blocks on the board, their creation,
-// lookup and removal, the occupancy recompute, the wiping of the board), the cell input
-// stream, the tracing of figures with the four markers and the piano notes, the
-// recognition of a traced figure, and the two figures on offer with their previews.
+// The board controller: the block store (the blocks on the board, their creation, lookup
+// and removal, the occupancy recompute, the wiping of the board), the cell input stream,
+// the tracing of figures with the four markers and the piano notes, the recognition of a
+// traced figure, the two figures on offer with their previews, the set-up and restore of
+// the board, and the resolution of a move: placing, line removal with the survivors
+// closing ranks toward the centre lines, scoring, saving and the lose check.
 #pragma once
 
 #include <array>
@@ -72,9 +74,48 @@ public:
     // The next note of the piano walk: one to three steps up or down from the last, kept
     // within 1 ... 7.
     void PlaySoundPiano();
-    // A release of the primary pointer: the trace is recognised and logged; the move
-    // itself is resolved here by the move resolution.
+
+    // --- set-up and restore
+    // Deals both slots and, when the record holds a saved move, restores the saved figures
+    // and blocks; right after an undo without one, the undone move's figure comes back.
+    void SetStart();
+    // A block on every saved position of the record's current board.
+    void LoadBlocks();
+    // SetStart, then Rx.
+    void Init();
+
+    // --- move resolution
+    // A release of the primary pointer: a traced figure on offer is placed, its slot dealt
+    // again, full lines removed and scored, the move saved, the lose check run.
     void SpawnRemoveMove();
+    // The four markers become blocks (+4 points); nothing when a marker is hidden.
+    void SpawnBlocks();
+    // Marks the blocks of every full row and column (judged on occupancy as it stands when
+    // the scan starts) and records how far each survivor moves toward the centre lines.
+    void FindLineBlockRemove();
+    void ModRemoveHorizontLine(int num);
+    void ModRemoveVerticalLine(int num);
+    // Adds `move` to the pending shift of every block of row (column) num.
+    void ModMoveHorizontLine(int num, Vector2Int move);
+    void ModMoveVerticalLine(int num, Vector2Int move);
+    // Removes every marked block with its effect and scores them (see PointsForRemoved).
+    void RemoveModBlocks();
+    // Carries out every pending shift, then recomputes occupancy.
+    void MoveModBlocks();
+    // Posts MSG_LOSE_GAME when neither offered figure fits anywhere.
+    void CheckLose();
+    // Whether the figure fits somewhere on the board by translation (a figure without
+    // cells, or none, fits at once).
+    bool IsHavePlaceForFigure(const Figure* figure) const;
+    // Takes the three outer rings of the board off (a continue after a loss); the undo
+    // record then holds the cleared board on both sides.
+    void ClearBlocksAround();
+    // The points for `removed` blocks taken off in one go: 0 below 2, then 10, 30, 50, 80,
+    // 120 and 150 from 51 on.
+    static int PointsForRemoved(int removed);
+    static constexpr int kPointsPerFigure = 4;
+    static constexpr int kMoveVibrationMs = 25;
+    static constexpr int kRemoveVibrationMs = 40;
 
     // --- the figures on offer
     std::vector<Ref<FigureField>> figureFields;  // the previews, index = slot
@@ -85,8 +126,16 @@ public:
     // catalogue does not know (a damaged record) keeps it, with a warning.
     void SetFigure(int num, int id);
 
+    // Entry i of the record's figure list; 0 (no figure) when the list is shorter, as in
+    // records of an older layout.
+    static int RecordFigure(int i);
+    // Slot 0 dealt again from the record, for moves that use no offered figure (the boosts,
+    // the border clearing): the undo record then treats them as a move from slot 0.
+    void PrepareSlotZeroMove();
+
 private:
     void TrackPress();
+    static void Vibrate(int milliseconds);
     // The lowest column and row of the markers.
     Vector2Int TraceOffset() const;
 };

@@ -22,6 +22,7 @@
 #include "scenes/BoardPalette.h"
 #include "scenes/BoardSprites.h"
 #include "scenes/BoardStarter.h"
+#include "scenes/BoostButtons.h"
 
 namespace scenes {
 namespace {
@@ -177,6 +178,7 @@ GameObject* BuildBoardArea(GameObject* canvas) {
     controller->pianoMixerGroup = kPianoGroup;
     Host::Audio().SetGroupVolume(kPianoGroup, kPianoVolume);
 
+    BuildBoostButtons(canvas, board);
     board->AddComponent<BoardStarter>();
     return boardArea;
 }

@@ -13,4 +13,13 @@ struct BoardPalette {
     static constexpr Color previewPanel = Color::Rgb(0x273649);
     static constexpr Color previewSlot = Color::Rgb(0x30425A);  // the faint 4 x 4 grid of a preview
     static constexpr Color previewBlock = Color::Rgb(0x4FB3A4);
+    // The boost buttons: a slate face a shade lighter than the board, a faint ring, a warm
+    // count badge (the armed and idle icon colours come from the settings asset).
+    static constexpr Color boostFace = Color::Rgb(0x2E4157);
+    static constexpr Color boostRing = Color::Rgb(0x4A6280, 0.6f);
+    static constexpr Color boostBadge = Color::Rgb(0xF6C86A);
+    static constexpr Color boostBadgeText = Color::Rgb(0x1E2A3A);
+    // The combo label: warm cream over a dark drop shadow.
+    static constexpr Color comboText = Color::Rgb(0xFBE3A1);
+    static constexpr Color comboShadow = Color::Rgb(0x0E1620, 0.7f);
 };

@@ -1,7 +1,8 @@
-// Starts the board of the Game scene: builds the grid, hides the markers, deals two
-// random figures and sets up the tracing. It stands in for the game manager's start
-// sequence, which takes these steps over (and this component out of the scene) once the
-// game manager runs the scene.
+// Starts the board of the Game scene the way the game manager's start sequence will: the
+// progress record is loaded (or made), the grid built, the board set up from the record
+// (dealt, or restored with its figures and blocks), the tracing subscribed, then the
+// boosts. It stands in for that start sequence, which takes these steps over (and this
+// component out of the scene) once the game manager runs the scene.
 #pragma once
 
 #include "platform/engine/Component.h"

@@ -1,5 +1,7 @@
 // The Game scene running headless on a scripted pointer, with an audio device that
-// records what is played. Shared by the board's unit tests and its scenarios.
+// records what is played and a device that records the vibrations. The store is the
+// engine run's in-memory one unless the test sets another before the scene loads.
+// Shared by the board's unit tests and its scenarios.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +17,9 @@
 #include "board/Cell.h"
 #include "board/Field.h"
 #include "board/FieldController.h"
+#include "gameflow/ProgressManager.h"
 #include "platform/audio/Audio.h"
+#include "platform/device/fake/FakeDevice.h"
 #include "platform/engine/Engine.h"
 #include "platform/host/Host.h"
 #include "platform/ui/CanvasScaler.h"
@@ -74,7 +78,8 @@ private:
     static std::filesystem::path Folder() {
         const std::filesystem::path dir = std::filesystem::path(MB_BINARY_DIR) / "test-board-sound";
         std::filesystem::create_directories(dir / "5");
-        for (const char* name : {"5/1", "5/2", "5/3", "5/4", "5/5", "5/6", "5/7", "click"})
+        for (const char* name : {"5/1", "5/2", "5/3", "5/4", "5/5", "5/6", "5/7", "click", "blocks_delete", "boost_add",
+                                 "boost_destroy", "combo"})
             std::ofstream(dir / (std::string(name) + ".wav")).flush();
         return dir;
     }
@@ -82,8 +87,10 @@ private:
 
 class BoardGame {
 public:
-    explicit BoardGame(uint32_t seed = 7) : engine(EngineOptions{seed}) {
+    explicit BoardGame(uint32_t seed = 7, KeyValueStore* store = nullptr) : engine(EngineOptions{seed}) {
         Host::Get().audio = &audio;
+        Host::Get().device = &device;
+        if (store) Host::Get().store = store;
         engine.SetEventSource(&input);
         engine.RegisterScene("Game", scenes::BuildGameScene);
         engine.LoadScene("Game");
@@ -95,6 +102,8 @@ public:
     }
 
     FieldController& board() const { return *FieldController::Inst(); }
+    ProgressManager& progress() const { return *ProgressManager::Inst(); }
+    DataSave& ds() const { return progress().ds; }
     Field& field() const { return *Field::Inst(); }
     Cell& cell(int x, int y) const { return *field().GetCellToPos({x, y}); }
 
@@ -147,7 +156,20 @@ public:
         return out;
     }
 
+    // Every clip played so far, piano notes included, in order.
+    std::vector<std::string> Clips() const {
+        std::vector<std::string> out;
+        for (const auto& p : *audio.played) out.push_back(p.clip);
+        return out;
+    }
+    int CountClip(const std::string& name) const {
+        int n = 0;
+        for (const auto& p : *audio.played) n += p.clip == name;
+        return n;
+    }
+
     RecordingAudio audio;  // outlives the engine run that plays on it
+    FakeDevice device;
     Engine engine;
     ScriptedEventSource input;
 

@@ -3,10 +3,12 @@
 // is lifted anywhere on the screen. Everything goes through the pointer event system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../../board/BoardGame.h"
+#include "gameflow/GameManager.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -17,11 +19,24 @@ namespace {
 using boardtest::BoardGame;
 using Cells = std::vector<Vector2Int>;
 
-std::vector<std::string> Recognised(const LogCapture& log) {
-    std::vector<std::string> out;
-    for (const LogEntry& e : log.Entries())
-        if (e.level == LogLevel::Info && e.text.rfind("figure ", 0) == 0) out.push_back(e.text);
+// The blocks on the board, sorted.
+Cells Blocks(const BoardGame& g) {
+    Cells out;
+    for (const Ref<Block>& b : g.board().blocks)
+        if (b) out.push_back(b->pos);
+    std::sort(out.begin(), out.end(), [](Vector2Int a, Vector2Int b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     return out;
+}
+Cells Sorted(Cells c) {
+    std::sort(c.begin(), c.end(), [](Vector2Int a, Vector2Int b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    return c;
+}
+
+// Slot 0 offers `id`, slot 1 something else, on an empty board.
+void Offer(BoardGame& g, int id) {
+    g.board().ClearBlocks();
+    g.board().SetFigure(1, id == 700 ? 100 : 700);
+    g.board().SetFigure(0, id);
 }
 
 // A kit button on the Game scene's canvas, off the board: `corner` (0 … 1 per axis) picks
@@ -43,46 +58,50 @@ Vector2 AddButton(const std::string& action, Vector2 corner) {
 }  // namespace
 
 TEST(TracingScenario, ATracedLIsRecognisedWhereverItIsDrawnAndInWhateverOrder) {
-    struct Case {
-        Cells trace;
-        std::string expected;
-    };
-    const std::vector<Case> cases = {
-        {{{3, 5}, {3, 6}, {3, 7}, {4, 7}}, "figure 200 at (3, 5)"},
-        {{{0, 0}, {0, 1}, {0, 2}, {1, 2}}, "figure 200 at (0, 0)"},
-        {{{9, 9}, {8, 9}, {8, 8}, {8, 7}}, "figure 200 at (8, 7)"},  // drawn from its far end
-        {{{6, 0}, {6, 1}, {7, 2}, {6, 2}}, "figure 200 at (6, 0)"},  // one cell skipped over and back
+    const std::vector<Cells> cases = {
+        {{3, 5}, {3, 6}, {3, 7}, {4, 7}},
+        {{0, 0}, {0, 1}, {0, 2}, {1, 2}},
+        {{9, 9}, {8, 9}, {8, 8}, {8, 7}},  // drawn from its far end
+        {{6, 0}, {6, 1}, {7, 2}, {6, 2}},  // one cell skipped over and back
     };
     BoardGame g;
-    for (const Case& c : cases) {
-        LogCapture log;
-        g.Trace(c.trace);
-        EXPECT_EQ(Recognised(log), std::vector<std::string>{c.expected});
-        // Without the move resolution the markers stay where they were drawn.
-        EXPECT_EQ(g.Markers().size(), 4u);
+    for (const Cells& trace : cases) {
+        Offer(g, 200);
+        g.Trace(trace);
+        // Recognised as the offered 200: placed where it was drawn, the markers gone.
+        EXPECT_EQ(Blocks(g), Sorted(trace));
+        EXPECT_EQ(g.ds().idFigures[2], 200);
+        EXPECT_TRUE(g.Markers().empty());
     }
+    // The same shape with 200 not on offer stays a trace.
+    g.board().ClearBlocks();
+    g.board().SetFigure(0, 700);
+    g.board().SetFigure(1, 100);
+    g.Trace(cases[0]);
+    EXPECT_TRUE(Blocks(g).empty());
+    EXPECT_EQ(g.Markers().size(), 4u);
 }
 
 TEST(TracingScenario, AFigureCanBeBuiltOverSeveralPresses) {
     BoardGame g;
-    LogCapture log;
+    Offer(g, 402);
     g.Trace({{2, 2}});
     g.Trace({{3, 2}});
-    EXPECT_TRUE(Recognised(log).empty());
+    EXPECT_TRUE(Blocks(g).empty());
     g.Trace({{4, 2}, {3, 3}});
-    EXPECT_EQ(Recognised(log), std::vector<std::string>{"figure 402 at (2, 2)"});
+    EXPECT_EQ(Blocks(g), (Cells{{2, 2}, {3, 2}, {4, 2}, {3, 3}}));
 }
 
 TEST(TracingScenario, FiveCellsInARowLeaveTheLastFourWithANoteEach) {
     BoardGame g;
-    LogCapture log;
+    Offer(g, 101);
     g.Press(2, 3);
     for (int x = 3; x <= 6; ++x) g.SlideTo(x, 3);
     EXPECT_EQ(g.Markers(), (Cells{{6, 3}, {5, 3}, {4, 3}, {3, 3}}));
     EXPECT_EQ(g.Notes().size(), 5u);
-    EXPECT_TRUE(Recognised(log).empty()) << "nothing happens before the finger is lifted";
+    EXPECT_TRUE(Blocks(g).empty()) << "nothing happens before the finger is lifted";
     g.Release();
-    EXPECT_EQ(Recognised(log), std::vector<std::string>{"figure 101 at (3, 3)"});
+    EXPECT_EQ(Blocks(g), (Cells{{3, 3}, {4, 3}, {5, 3}, {6, 3}}));
 }
 
 TEST(TracingScenario, MarkersFarFromTheNewestOneAreDropped) {
@@ -126,13 +145,14 @@ TEST(TracingScenario, NothingIsTracedWhileABoostIsArmed) {
     BoardGame g;
     g.board().boostNum.SetValue(1);
     g.Trace({{1, 1}, {2, 1}, {3, 1}});
+    EXPECT_EQ(Blocks(g), (Cells{{1, 1}})) << "the press used the fill boost; the slide did nothing";
     g.board().boostNum.SetValue(2);
     g.Trace({{1, 5}});
     EXPECT_TRUE(g.Markers().empty());
     EXPECT_TRUE(g.Notes().empty());
     g.board().boostNum.SetValue(0);
-    g.Trace({{1, 1}, {2, 1}});
-    EXPECT_EQ(g.Markers(), (Cells{{2, 1}, {1, 1}}));
+    g.Trace({{1, 2}, {2, 2}});
+    EXPECT_EQ(g.Markers(), (Cells{{2, 2}, {1, 2}}));
     EXPECT_EQ(g.Notes().size(), 2u);
 }
 
@@ -152,13 +172,15 @@ TEST(TracingScenario, ABoostButtonClickHidesTheMarkers) {
         g.input.PointerUp(button, 0, 1);
         g.Step(2);
         EXPECT_TRUE(g.Markers().empty());
+        EXPECT_NE(g.board().boostNum.Value(), 0);
+        g.board().boostNum.SetValue(0);  // back to tracing for the next button
     }
 }
 
 TEST(TracingScenario, LiftingTheFingerAnywhereEndsThePress) {
     BoardGame g;
     const Vector2 button = AddButton("share", {1, 1});
-    LogCapture log;
+    Offer(g, 200);
     // Trace toward the top-right corner, slide off the board onto a button there and lift.
     g.Press(8, 7);
     g.SlideTo(8, 8);
@@ -166,15 +188,19 @@ TEST(TracingScenario, LiftingTheFingerAnywhereEndsThePress) {
     g.SlideTo(9, 9);
     EXPECT_TRUE(g.board().isPress.Value());
     g.SlideToScreen(button, 10);
+    EXPECT_TRUE(Blocks(g).empty());
     g.Release();
     EXPECT_FALSE(g.board().isPress.Value());
-    EXPECT_EQ(Recognised(log), std::vector<std::string>{"figure 200 at (8, 7)"});
+    EXPECT_EQ(Blocks(g), (Cells{{8, 7}, {8, 8}, {8, 9}, {9, 9}}));
+    ASSERT_EQ(g.device.vibrations, std::vector<int>{25});
 
+    // In free-figure mode every release resolves (and vibrates), so each one shows.
+    GameManager::Inst()->isFreeFigure = true;
     // A tap on the button is a press of its own: its release resolves again.
     g.input.PointerDown(button);
     g.input.PointerUp(button, 0, 1);
     g.Step(2);
-    EXPECT_EQ(Recognised(log).size(), 2u);
+    EXPECT_EQ(g.device.vibrations.size(), 2u);
 
     // Down and up within one frame, off the board: one release.
     const Vector2 corner{20, 20};
@@ -182,6 +208,5 @@ TEST(TracingScenario, LiftingTheFingerAnywhereEndsThePress) {
     g.input.PointerUp(corner);
     g.Step();
     EXPECT_FALSE(g.board().isPress.Value());
-    EXPECT_EQ(Recognised(log).size(), 3u);
-    EXPECT_EQ(g.Markers().size(), 4u);
+    EXPECT_EQ(g.device.vibrations.size(), 3u);
 }
