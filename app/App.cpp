@@ -133,6 +133,7 @@ int RunApp(const AppOptions& o) {
         WindowOptions w;
         w.width = o.windowWidth;
         w.height = o.windowHeight;
+        w.software = o.softwareRender;
         WindowOpenResult opened = RendererFactory::OpenWindow(w);
         if (!opened.renderer) {
             if (opened.noDisplay) {

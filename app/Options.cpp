@@ -19,6 +19,8 @@ OptionsResult ParseOptions(int argc, const char* const* argv, AppOptions& out) {
         ->check(CLI::IsMember({"simulated", "none", "instant"}));
     app.add_option("--fps", out.fps, "Target frame rate")->check(CLI::Range(1, 240));
     app.add_option("--frames", out.frames, "Headless: stop after this many frames")->check(CLI::PositiveNumber);
+    app.add_flag("--software-render", out.softwareRender,
+                 "Draw with the CPU even when a GPU renderer exists (faster on virtual displays)");
     app.add_option("--assets", out.assetsDir, "Folder holding the game's generated assets (sound/…)");
 
     OptionsResult result;

@@ -17,6 +17,7 @@ struct AppOptions {
     int fps = 60;
     long frames = -1;           // headless: stop after this many frames (-1: run until quit)
     std::string assetsDir;      // empty: next to the program, then the build's assets
+    bool softwareRender = false;  // skip the GPU renderer (remote or virtual displays)
 };
 
 struct OptionsResult {

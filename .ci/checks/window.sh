@@ -14,7 +14,7 @@ for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.1
 
 printf 'wait 0.5\nscreenshot %s/window.png\nquit\n' "$work" >"$work/script.txt"
 DISPLAY=$display SDL_AUDIODRIVER=no-such-driver timeout 60 "$game" --data-dir "$work/data" \
-  --script "$work/script.txt" >"$work/out.log" 2>&1 || { cat "$work/out.log"; echo "window: the game failed"; exit 1; }
+  --software-render --script "$work/script.txt" >"$work/out.log" 2>&1 || { cat "$work/out.log"; echo "window: the game failed"; exit 1; }
 [[ -s $work/window.png ]] || { cat "$work/out.log"; echo "window: no screenshot"; exit 1; }
 grep -q "window" "$work/out.log" || { cat "$work/out.log"; echo "window: no window was opened"; exit 1; }
 grep -q "plays without sound" "$work/out.log" || { cat "$work/out.log"; echo "window: no fallback to silence was logged"; exit 1; }
