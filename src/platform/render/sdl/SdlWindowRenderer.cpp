@@ -42,6 +42,9 @@ std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Open(const WindowOptions& 
     SDL_AddEventWatch(&SdlWindowRenderer::WatchEvents, r.get());
     r->watching_ = true;
 
+    // Asked to draw on the CPU: the window's framebuffer must not go through a GL texture
+    // either, or a virtual display still pays for a GL context.
+    if (window.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (window.resizable ? SDL_WINDOW_RESIZABLE : 0);
     r->window_ = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window.width,
                                   window.height, flags);
