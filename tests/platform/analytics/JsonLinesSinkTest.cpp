@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/engine/Log.h"
 
 namespace {

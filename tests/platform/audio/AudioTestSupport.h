@@ -1,6 +1,8 @@
 // Test WAV files of any shape, and a folder to put them in.
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -65,26 +67,9 @@ inline void WriteTestWav(const std::filesystem::path& path, const TestWav& w) {
 
 class TempSoundFolder {
 public:
-    TempSoundFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("mb_audio_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                 std::to_string(::getpid()));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempSoundFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempSoundFolder(const TempSoundFolder&) = delete;
-    TempSoundFolder& operator=(const TempSoundFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    void Add(const std::string& name, const TestWav& wav = {}) {
-        WriteTestWav(path_ / (name + ".wav"), wav);
-    }
+    const std::filesystem::path& Path() const { return folder_.Path(); }
+    void Add(const std::string& name, const TestWav& wav = {}) { WriteTestWav(Path() / (name + ".wav"), wav); }
 
 private:
-    std::filesystem::path path_;
+    TempFolder folder_{"mb_audio_"};
 };

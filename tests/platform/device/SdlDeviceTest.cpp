@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/LinkPolicy.h"
 #include "platform/device/sdl/SdlDevice.h"
@@ -70,7 +70,7 @@ private:
 }  // namespace
 
 TEST(DataFolderTest, AMissingFolderIsCreatedWithItsParents) {
-    TempFolder temp;
+    TempFolder temp{"mb device "};  // a blank on purpose: paths with blanks must survive file:// addresses
     const fs::path folder = temp.Path() / "a" / "b" / "data";
     std::string why;
     EXPECT_TRUE(DataFolder::Prepare(folder, why)) << why;
@@ -79,7 +79,7 @@ TEST(DataFolderTest, AMissingFolderIsCreatedWithItsParents) {
 }
 
 TEST(DataFolderTest, AnUnusableFolderIsAClearError) {
-    TempFolder temp;
+    TempFolder temp{"mb device "};  // a blank on purpose: paths with blanks must survive file:// addresses
     WriteFile(temp.Path() / "plain-file", "x");
     std::string why;
     EXPECT_FALSE(DataFolder::Prepare(temp.Path() / "plain-file", why));
@@ -91,7 +91,7 @@ TEST(DataFolderTest, AnUnusableFolderIsAClearError) {
 }
 
 TEST(SdlDeviceTest, TheDataDirOverrideIsCreatedAndAnUnusableOneRefusesToOpen) {
-    TempFolder temp;
+    TempFolder temp{"mb device "};  // a blank on purpose: paths with blanks must survive file:// addresses
     Opened opened;
     auto device = OpenDevice(temp.Path() / "new" / "data", opened);
     ASSERT_TRUE(device);
@@ -107,7 +107,7 @@ TEST(SdlDeviceTest, TheDataDirOverrideIsCreatedAndAnUnusableOneRefusesToOpen) {
 }
 
 TEST(SdlDeviceTest, SharesAreNumberedFilesThatNeverOverwriteEachOther) {
-    TempFolder temp;
+    TempFolder temp{"mb device "};  // a blank on purpose: paths with blanks must survive file:// addresses
     Opened opened;
     auto device = OpenDevice(temp.Path(), opened);
     ASSERT_TRUE(device);
@@ -135,7 +135,7 @@ TEST(SdlDeviceTest, SharesAreNumberedFilesThatNeverOverwriteEachOther) {
 }
 
 TEST(SdlDeviceTest, AShareWithoutAViewerIsStillSavedButUnwritableFilesFail) {
-    TempFolder temp;
+    TempFolder temp{"mb device "};  // a blank on purpose: paths with blanks must survive file:// addresses
     Opened opened;
     opened.works = false;
     auto device = OpenDevice(temp.Path(), opened);
@@ -155,7 +155,7 @@ TEST(SdlDeviceTest, AShareWithoutAViewerIsStillSavedButUnwritableFilesFail) {
 }
 
 TEST(SdlDeviceTest, VibratingWithoutARumbleDeviceIsLogged) {
-    TempFolder temp;
+    TempFolder temp{"mb device "};  // a blank on purpose: paths with blanks must survive file:// addresses
     Opened opened;
     auto device = OpenDevice(temp.Path(), opened);
     ASSERT_TRUE(device);
@@ -167,7 +167,7 @@ TEST(SdlDeviceTest, VibratingWithoutARumbleDeviceIsLogged) {
 }
 
 TEST(SdlDeviceTest, StoreLinksGoToTheConfiguredWebAddressAndRefusedLinksGoNowhere) {
-    TempFolder temp;
+    TempFolder temp{"mb device "};  // a blank on purpose: paths with blanks must survive file:// addresses
     Opened opened;
     auto device = OpenDevice(temp.Path(), opened, "https://store.example/apps/");
     ASSERT_TRUE(device);
@@ -188,7 +188,7 @@ TEST(SdlDeviceTest, StoreLinksGoToTheConfiguredWebAddressAndRefusedLinksGoNowher
 }
 
 TEST(SdlDeviceTest, TheLanguageFollowsTheSystemLocaleAndTheOverride) {
-    TempFolder temp;
+    TempFolder temp{"mb device "};  // a blank on purpose: paths with blanks must survive file:// addresses
     Opened opened;
     auto device = OpenDevice(temp.Path(), opened);
     ASSERT_TRUE(device);
@@ -206,7 +206,7 @@ TEST(SdlDeviceTest, TheLanguageFollowsTheSystemLocaleAndTheOverride) {
 }
 
 TEST(SdlDeviceTest, TheClipboardWithoutADisplayStaysInsideTheGame) {
-    TempFolder temp;
+    TempFolder temp{"mb device "};  // a blank on purpose: paths with blanks must survive file:// addresses
     Opened opened;
     auto device = OpenDevice(temp.Path(), opened);
     ASSERT_TRUE(device);

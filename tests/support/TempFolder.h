@@ -1,5 +1,6 @@
-// A fresh folder under the system temp folder for one test, removed afterwards. The name
-// holds a blank on purpose: paths with blanks must survive file:// addresses.
+// A fresh folder under the system temp folder for one test, removed afterwards. Its name
+// carries the prefix, the test's suite and name and the process id, so parallel test
+// processes never share one.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,13 +11,11 @@
 
 class TempFolder {
 public:
-    TempFolder() {
+    explicit TempFolder(const std::string& prefix = "mb_") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("mb device ") + info->test_suite_name() + "_" + info->name() + "_" +
-                           std::to_string(::getpid());
-        for (char& c : name) {
+        std::string name = prefix + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(::getpid());
+        for (char& c : name)
             if (c == '/') c = '_';
-        }
         path_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
