@@ -1,0 +1,154 @@
+// One move resolved on the Game scene's board, the way a release resolves it: placing the
+// traced figure, line removal, the record encoded and committed to the SQLite store, the
+// lose check. Target: a median of 0.2 ms or less and no move above 2 ms in 10,000.
+// The board is played by a seeded bot that puts the figure in slot 0 where it fits (so
+// lines fill and clear as in a game) and starts a fresh board when slot 0 no longer fits.
+// Beside it, the same moves on the in-memory store, and the record's encoding and the
+// store's write alone, to show what the move's time is made of.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/BlockSelected.h"
+#include "board/Field.h"
+#include "board/FieldController.h"
+#include "gameflow/DataSaveCodec.h"
+#include "gameflow/ProgressManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/host/Host.h"
+#include "platform/store/memory/MemoryStore.h"
+#include "platform/store/sqlite/SqliteStore.h"
+#include "scenes/GameScene.h"
+
+namespace {
+
+std::filesystem::path FreshFolder(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() / ("mirabloc-bench-move-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The cells of slot 0's figure at its first fitting offset from a random start, if any.
+bool PlaceSlotZero(FieldController& fc, std::mt19937& rng) {
+    const Figure& f = *fc.haveFigures[0];
+    Field& field = *Field::Inst();
+    const int start = std::uniform_int_distribution<int>(0, 99)(rng);
+    for (int k = 0; k < 100; ++k) {
+        const int ox = (start + k) % 10, oy = (start + k) / 10 % 10;
+        std::vector<Vector2Int> cells;
+        bool fits = true;
+        for (int y = 0; y < 4 && fits; ++y)
+            for (int x = 0; x < 4 && fits; ++x) {
+                if (f.m[y][x] != 1) continue;
+                Cell* c = field.GetCellToPos({ox + x, oy + y});
+                fits = c && !c->isFilled;
+                cells.push_back({ox + x, oy + y});
+            }
+        if (!fits) continue;
+        for (std::size_t i = 0; i < cells.size(); ++i) fc.blockSelectedList[i]->SetPos(cells[i]);
+        return true;
+    }
+    return false;
+}
+
+void Report(benchmark::State& state, std::vector<double>& us) {
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    state.counters["median_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[us.size() * 99 / 100];
+    state.counters["max_us"] = us.back();
+    state.counters["over_2ms"] = static_cast<double>(std::count_if(us.begin(), us.end(), [](double v) { return v > 2000; }));
+}
+
+void RunMoves(benchmark::State& state, KeyValueStore& store) {
+    Engine engine(EngineOptions{11});
+    Host::Get().store = &store;
+    engine.RegisterScene("Game", scenes::BuildGameScene);
+    engine.LoadScene("Game");
+    engine.Step(1.0 / 60);
+    FieldController& fc = *FieldController::Inst();
+    std::mt19937 rng(5);
+    std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        while (!PlaceSlotZero(fc, rng)) {
+            fc.ClearBlocks();
+            engine.Step(1.0 / 60);
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        fc.SpawnRemoveMove();
+        const auto t1 = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(seconds);
+        us.push_back(seconds * 1e6);
+        // The frame after the release: removed blocks go, slides and effects advance.
+        engine.Step(1.0 / 60);
+    }
+    Report(state, us);
+}
+
+void BM_MoveSqlite(benchmark::State& state) {
+    const auto dir = FreshFolder("sqlite");
+    {
+        auto store = SqliteStore::Open(dir / "store.sqlite");
+        RunMoves(state, *store);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_MoveSqlite)->Iterations(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_MoveMemoryStore(benchmark::State& state) {
+    MemoryStore store;
+    RunMoves(state, store);
+}
+BENCHMARK(BM_MoveMemoryStore)->Iterations(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A mid-game record: 40 blocks now, 36 before.
+DataSave MidGame() {
+    DataSave d;
+    d.score = 640;
+    d.lastScore = 626;
+    d.idFigures.Set(0, 301);
+    d.idFigures.Set(1, 500);
+    d.idFigures.Set(2, 402);
+    for (int i = 0; i < 40; ++i) d.blocksCurrent.Add(BlockData(i % 10, i / 10));
+    for (int i = 0; i < 36; ++i) d.blocksPrevious.Add(BlockData(i % 10, i / 10));
+    return d;
+}
+
+void BM_RecordEncodeMidGame(benchmark::State& state) {
+    const DataSave d = MidGame();
+    for (auto _ : state) benchmark::DoNotOptimize(DataSaveCodec::ToBase64(d));
+}
+BENCHMARK(BM_RecordEncodeMidGame)->Unit(benchmark::kMicrosecond);
+
+void BM_SqliteCommitRecordText(benchmark::State& state) {
+    const auto dir = FreshFolder("commit");
+    const std::string text = DataSaveCodec::ToBase64(MidGame());
+    {
+        auto store = SqliteStore::Open(dir / "store.sqlite");
+        std::vector<double> us;
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
+            store->SetString("progress", text);
+            const auto t1 = std::chrono::steady_clock::now();
+            const double seconds = std::chrono::duration<double>(t1 - t0).count();
+            state.SetIterationTime(seconds);
+            us.push_back(seconds * 1e6);
+        }
+        Report(state, us);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SqliteCommitRecordText)->Iterations(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
