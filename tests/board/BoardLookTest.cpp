@@ -8,6 +8,11 @@
 #include <memory>
 
 #include "BoardGame.h"
+#include "board/BoostController.h"
+#include "board/ComboViewer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/render/Png.h"
 #include "platform/render/RendererFactory.h"
 #include "board/FigureField.h"
@@ -78,4 +83,39 @@ TEST(BoardLook, EmptyTracedAndPlacedCellsReadApartInTheRenderedScene) {
     const Vector2 blockAt = RectTransform::ScreenCenter(*preview.figureBlocks[3]);
     const Vector2 emptyAt = RectTransform::ScreenCenter(*preview.figureBlocks[3]) + Vector2{68, 0};
     EXPECT_GT(Distance(Pixel(*frame, blockAt), Pixel(*frame, emptyAt)), 90);
+}
+
+// The whole Game scene as a player sees it mid-game, in game-look.png: blocks, the two
+// previews, the boost buttons (the fill boost armed, the remove boost used up) and the
+// combo label over the board.
+TEST(BoardLook, TheBoostButtonsShowArmedIdleAndUsedUpApart) {
+    BoardGame g;
+    FieldController& b = g.board();
+    for (int x = 0; x < 9; ++x) b.SpawnBlock(&g.cell(x, 0));
+    for (Vector2Int c : {Vector2Int{3, 4}, Vector2Int{4, 4}, Vector2Int{4, 5}, Vector2Int{7, 8}}) b.SpawnBlock(&g.cell(c.x, c.y));
+    g.ds().boost2 = 0;
+    g.board().boostNum.SetValue(1);
+    BoostController::Inst()->ViewBoostBtn();
+    ComboViewer::Inst()->Show(2);
+    g.Step(24);  // the colours and the label have settled
+
+    auto renderer = RendererFactory::CreateOffscreen({1080, 1920});
+    ASSERT_TRUE(renderer);
+    renderer->Draw(BuildDrawList(g.engine));
+    const auto frame = renderer->Capture();
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(Png::Save(*frame, std::filesystem::path(MB_BINARY_DIR) / "game-look.png"));
+
+    const auto& sets = BoostController::Inst()->boostBtnSetList;
+    // The icons' centres: the plus has its cross there; the hammer's head is up and left.
+    const Vector2 plus = RectTransform::ScreenCenter(*sets[0].icon->gameObject());
+    const Vector2 face = RectTransform::ScreenCenter(*sets[1].btn->gameObject()) + Vector2{0, 60};
+    const Rgba8 armed = Pixel(*frame, plus);
+    EXPECT_GT(Warmth(armed), 100) << "the armed boost's icon is amber";
+    // The used-up button is dimmer than the armed one's face.
+    const Rgba8 faceArmed = Pixel(*frame, RectTransform::ScreenCenter(*sets[0].btn->gameObject()) + Vector2{0, 60});
+    const Rgba8 faceUsed = Pixel(*frame, face);
+    EXPECT_GT(Distance(faceArmed, faceUsed), 3);
+    EXPECT_EQ(sets[1].countText->text, "0");
+    EXPECT_EQ(sets[0].countText->text, "3");
 }
