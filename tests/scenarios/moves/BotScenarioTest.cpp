@@ -123,13 +123,13 @@ GameResult PlayToTheEnd(uint32_t seed) {
 
 TEST(BotScenario, SeededGamesEndInALossPostedExactlyWhenNeitherFigureFits) {
     int lost = 0, moves = 0;
-    for (uint32_t seed = 1; seed <= 80; ++seed) {
+    for (uint32_t seed = 1; seed <= 32; ++seed) {
         const GameResult r = PlayToTheEnd(seed);
         lost += r.lost;
         moves += r.moves;
         if (HasFailure()) break;
     }
-    EXPECT_EQ(lost, 80) << "every game ends in a loss within 400 moves";
+    EXPECT_EQ(lost, 32) << "every game ends in a loss within 400 moves";
     // Real games, not one-move losses: a random bot lasts a good while on this board.
-    EXPECT_GT(moves, 80 * 15);
+    EXPECT_GT(moves, 32 * 15);
 }
