@@ -1,9 +1,11 @@
 // The progress record of a full board (100 blocks now, 96 before the move) written to its
 // stored form and read back: serialise, Base64, decode (target: 20 µs or less for the
-// round trip; the game pays the first half after every move).
+// round trip; the game pays the first half after every move). The ViaDocument pair is the
+// general path through the document model, which records of other layouts take.
 #include <benchmark/benchmark.h>
 
 #include "gameflow/DataSaveCodec.h"
+#include "platform/nrbf/Base64.h"
 
 namespace {
 
@@ -51,6 +53,21 @@ void BM_RecordDecode(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(DataSaveCodec::FromBase64(text));
 }
 BENCHMARK(BM_RecordDecode)->Unit(benchmark::kMicrosecond);
+
+void BM_RecordEncodeViaDocument(benchmark::State& state) {
+    const DataSave record = FullBoard();
+    for (auto _ : state) benchmark::DoNotOptimize(nrbf::Base64::Encode(DataSaveCodec::ToBytesViaDocument(record)));
+}
+BENCHMARK(BM_RecordEncodeViaDocument)->Unit(benchmark::kMicrosecond);
+
+void BM_RecordDecodeViaDocument(benchmark::State& state) {
+    const std::string text = DataSaveCodec::ToBase64(FullBoard());
+    for (auto _ : state) {
+        auto bytes = nrbf::Base64::Decode(text);
+        benchmark::DoNotOptimize(DataSaveCodec::FromBytesViaDocument(*bytes));
+    }
+}
+BENCHMARK(BM_RecordDecodeViaDocument)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,7 +3,9 @@
 // - whatever the reader takes, the writer lays out again, and that layout is a fixed
 //   point (read and written once more, it gives the same bytes);
 // - whatever maps to a record is stored and read back as the same record;
-// - Base64 text that decodes encodes back to text that decodes to the same bytes.
+// - Base64 text that decodes encodes back to text that decodes to the same bytes;
+// - the direct writer and reader of the record agree with the document model in every
+//   case: the same bytes, the same record, library and warnings, the same error.
 #include "gameflow/DataSaveCodec.h"
 #include "platform/nrbf/Base64.h"
 #include "platform/nrbf/Reader.h"
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -21,6 +24,11 @@ void Check(bool ok, const char* what) {
     if (ok) return;
     std::fprintf(stderr, "fuzz_nrbf: %s\n", what);
     std::abort();
+}
+
+// Records compared by their stored bytes, which hold every field (a NaN by its bits).
+bool Same(const DecodedDataSave& a, const DecodedDataSave& b) {
+    return a.library == b.library && a.warnings == b.warnings && DataSaveCodec::ToBytes(a.record) == DataSaveCodec::ToBytes(b.record);
 }
 
 void Stream(std::span<const std::uint8_t> bytes) {
@@ -35,7 +43,18 @@ void Stream(std::span<const std::uint8_t> bytes) {
         Check(twice.Ok() && *twice == *once, "the writer's layout is not a fixed point");
     }
     auto record = DataSaveCodec::FromBytes(bytes);
+    auto general = DataSaveCodec::FromBytesViaDocument(bytes);
+    Check(record.Ok() == general.Ok() && record.Reason() == general.Reason(),
+          "the direct reader and the document model disagree on whether the record reads");
+    if (std::optional<DecodedDataSave> direct = DataSaveCodec::FromBytesDirect(bytes)) {
+        Check(general.Ok(), "the direct reader takes a record the document model refuses");
+        Check(Same(*direct, *general), "the direct reader reads another record than the document model");
+    }
     if (record) {
+        Check(Same(*record, *general), "the record reads otherwise than through the document model");
+        Check(DataSaveCodec::ToBytes(record->record, record->library) ==
+                  DataSaveCodec::ToBytesViaDocument(record->record, record->library),
+              "the direct writer lays the record out otherwise than the document model");
         std::vector<std::uint8_t> stored = DataSaveCodec::ToBytes(record->record);
         auto back = DataSaveCodec::FromBytes(stored);
         Check(back.Ok() && back->warnings.empty(), "a stored record does not read back cleanly");

@@ -10,6 +10,9 @@
 //   out (the board has no block there); both are noted as warnings;
 // - a value of the wrong type, a list whose count is beyond its array, a root that is not
 //   a DataSave, and every fault of the stream itself are errors.
+// The record is stored after every move, on the main thread, so both directions go
+// straight between the record and its bytes for the layout our writer produces; any other
+// stream is read through the document model (see the two ways at the end).
 #pragma once
 
 #include "gameflow/DataSave.h"
@@ -18,6 +21,7 @@
 #include "platform/nrbf/Result.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,4 +50,17 @@ public:
 
     // What the reader must know to take records written without member types.
     static const nrbf::ReadOptions& ReadOptions();
+
+    // The two ways ToBytes and FromBytes take, one by one, for the tests, the fuzzer and
+    // the benchmark. The record is written straight into its bytes, and bytes in the
+    // layout that gives are read straight back into a record; everything else goes
+    // through the document model (ToDocument, nrbf::Reader and FromDocument). Both ways
+    // give the same bytes, the same record and the same errors.
+    static std::vector<std::uint8_t> ToBytesViaDocument(const DataSave& record, std::string_view library = kLibrary);
+    static nrbf::Result<DecodedDataSave> FromBytesViaDocument(std::span<const std::uint8_t> bytes,
+                                                              const nrbf::ReadLimits& limits = {});
+    // The record when the bytes are in that layout and within the limits; nothing when
+    // they are not, and only the document model can tell what they hold or what is wrong.
+    static std::optional<DecodedDataSave> FromBytesDirect(std::span<const std::uint8_t> bytes,
+                                                          const nrbf::ReadLimits& limits = {});
 };

@@ -1,3 +1,4 @@
+#include "RecordGraph.h"
 #include "RecordJson.h"
 #include "SaveDataFiles.h"
 
@@ -182,26 +183,6 @@ TEST(DataSaveCodec, ReadsWhatOtherWritersAndSettingsProduce) {
 }
 
 // ---- records edited by hand: the midgame record's graph, changed, then stored ----
-
-ClassObject& ClassIn(Document& d, std::int32_t id) { return std::get<ClassObject>(d.objects.at(id).body); }
-
-Member* MemberIn(ClassObject& c, std::string_view name) {
-    for (Member& m : c.members)
-        if (m.name == name) return &m;
-    return nullptr;
-}
-
-ClassObject& ListOf(Document& d, std::string_view member) {
-    return ClassIn(d, MemberIn(ClassIn(d, d.rootId), member)->value.RefId());
-}
-
-ArrayObject& ItemsOf(Document& d, std::string_view member) {
-    return std::get<ArrayObject>(d.objects.at(MemberIn(ListOf(d, member), "_items")->value.RefId()).body);
-}
-
-void Erase(ClassObject& c, std::string_view name) {
-    std::erase_if(c.members, [&](const Member& m) { return m.name == name; });
-}
 
 Result<DecodedDataSave> Edited(const std::function<void(Document&)>& edit) {
     Document d = DataSaveCodec::ToDocument(Fixture("midgame").record);

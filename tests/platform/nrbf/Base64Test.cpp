@@ -74,4 +74,30 @@ TEST(Base64, RejectsMalformedText) {
     }
 }
 
+TEST(Base64, AFaultDeepInALongTextIsFoundWhereItStands) {
+    std::vector<std::uint8_t> bytes(3000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    const std::string text = Base64::Encode(bytes);
+    struct Case {
+        std::size_t at;
+        char c;
+        const char* reason;
+    };
+    const Case cases[] = {{0, '-', "bad Base64 character '-' at position 0"},
+                          {1001, '=', "padding '=' at position 1001 is not at the end"},
+                          {2345, '\n', "bad Base64 character byte 0x0a at position 2345"},
+                          {text.size() - 5, '*', "bad Base64 character '*' at position 3995"},
+                          {text.size() - 1, '!', "bad Base64 character '!' at position 3999"}};
+    for (const Case& c : cases) {
+        std::string bad = text;
+        bad[c.at] = c.c;
+        auto r = Base64::Decode(bad);
+        ASSERT_FALSE(r.Ok()) << c.at;
+        EXPECT_NE(r.Reason().find(c.reason), std::string::npos) << c.at << " -> " << r.Reason();
+    }
+    auto back = Base64::Decode(text);
+    ASSERT_TRUE(back.Ok()) << back.Reason();
+    EXPECT_EQ(back.Value(), bytes);
+}
+
 }  // namespace
