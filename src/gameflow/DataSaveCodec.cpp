@@ -103,6 +103,7 @@ public:
     Document Build(const DataSave& d) {
         doc_.rootId = Add(ClassObject{});  // filled below, once the lists have ids
         ClassObject root{std::string(kDataSaveClass), library_, {}};
+        root.members.reserve(std::size(kFields));
         // Two lists that never held anything share the platform's single empty array of
         // their element type; the second then names the first one's array.
         std::int32_t emptyBlocks = 0;
@@ -126,12 +127,13 @@ private:
     template <class Body>
     std::int32_t Add(Body body) {
         std::int32_t id = nextId_++;
-        doc_.objects.emplace(id, Object{id, std::move(body)});
+        doc_.objects.emplace_hint(doc_.objects.end(), id, Object{id, std::move(body)});  // ids only grow
         return id;
     }
 
     std::int32_t List(std::string name, MemberType itemsType, std::int32_t items, std::int32_t size, std::int32_t version) {
         ClassObject list{std::move(name), "", {}};
+        list.members.reserve(3);
         list.members.push_back(Member{"_items", std::move(itemsType), Value::Ref(items)});
         list.members.push_back(Prim("_size", Primitive::Int32(size)));
         list.members.push_back(Prim("_version", Primitive::Int32(version)));
@@ -142,6 +144,7 @@ private:
         ArrayObject a;
         a.lengths = {l.Capacity()};
         a.elementType = MemberType::Primitive(PrimitiveType::Int32);
+        a.elements.reserve(static_cast<std::size_t>(l.Capacity()));
         for (std::int32_t v : l) a.elements.emplace_back(Primitive::Int32(v));
         a.elements.resize(static_cast<std::size_t>(l.Capacity()), Value(Primitive::Int32(0)));
         std::int32_t items = Add(std::move(a));
@@ -156,8 +159,10 @@ private:
             ArrayObject a;
             a.lengths = {l.Capacity()};
             a.elementType = MemberType::Class(std::string(kBlockDataClass), library_);
+            a.elements.reserve(static_cast<std::size_t>(l.Capacity()));
             for (const BlockData& b : l) {
                 ClassObject block{std::string(kBlockDataClass), library_, {}};
+                block.members.reserve(2);
                 block.members.push_back(Prim("posX", Primitive::Int32(b.posX)));
                 block.members.push_back(Prim("posY", Primitive::Int32(b.posY)));
                 a.elements.push_back(Value::Ref(Add(std::move(block))));
@@ -232,14 +237,22 @@ private:
         return Describe(doc_.Deref(v));
     }
 
-    const Primitive& Want(const Value& v, PrimitiveType type, const std::string& where) const {
+    // `where` is the place of the value in words, or what gives it: it is put together only
+    // for a message, not for every block of a board.
+    template <class Where>
+    const Primitive& Want(const Value& v, PrimitiveType type, const Where& where) const {
         if (!v.IsPrimitive() || v.AsPrimitive().type != type)
-            Throw(where + " holds " + Describe(v) + " where a primitive of type " + std::to_string(static_cast<int>(type)) +
-                  " belongs");
+            Throw(Text(where) + " holds " + Describe(v) + " where a primitive of type " +
+                  std::to_string(static_cast<int>(type)) + " belongs");
         return v.AsPrimitive();
     }
 
-    std::int32_t Int(const Value& v, const std::string& where) const { return Want(v, PrimitiveType::Int32, where).AsInt32(); }
+    template <class Where>
+    std::int32_t Int(const Value& v, const Where& where) const { return Want(v, PrimitiveType::Int32, where).AsInt32(); }
+
+    static const std::string& Text(const std::string& where) { return where; }
+    template <class Where>
+    static std::string Text(const Where& where) { return where(); }
 
     // The list class object a member names, or nullptr for a null list.
     const ClassObject* ListObject(const Value& v, std::string_view key, const std::string& where) {
@@ -296,23 +309,23 @@ private:
         items.reserve(static_cast<std::size_t>(size));
         for (std::int32_t i = 0; i < size; ++i) {
             const Value& e = a.elements[static_cast<std::size_t>(i)];
-            std::string at = where + "[" + std::to_string(i) + "]";
+            auto at = [&] { return where + "[" + std::to_string(i) + "]"; };
             if (e.IsNull()) {
-                Warn(at + " is null and is left out");
+                Warn(at() + " is null and is left out");
                 continue;
             }
             const Object* o = doc_.Deref(e);
             const ClassObject* c = o != nullptr ? o->AsClass() : nullptr;
             if (c == nullptr || c->name != kBlockDataClass)
-                Throw(at + " holds " + Describe(e) + " where a " + std::string(kBlockDataClass) + " belongs");
+                Throw(at() + " holds " + Describe(e) + " where a " + std::string(kBlockDataClass) + " belongs");
             BlockData b;
             for (const Member& m : c->members)
-                if (m.name != "posX" && m.name != "posY") Warn(at + ": the unknown member " + m.name + " is ignored");
+                if (m.name != "posX" && m.name != "posY") Warn(at() + ": the unknown member " + m.name + " is ignored");
             const Member* x = c->Find("posX");
             const Member* y = c->Find("posY");
-            if (x == nullptr || y == nullptr) Warn(at + " lacks a position member; it is taken as 0");
-            if (x != nullptr) b.posX = Int(x->value, at + ".posX");
-            if (y != nullptr) b.posY = Int(y->value, at + ".posY");
+            if (x == nullptr || y == nullptr) Warn(at() + " lacks a position member; it is taken as 0");
+            if (x != nullptr) b.posX = Int(x->value, [&] { return at() + ".posX"; });
+            if (y != nullptr) b.posY = Int(y->value, [&] { return at() + ".posY"; });
             items.push_back(b);
         }
         return RecordList<BlockData>::Stored(std::move(items), a.lengths[0], version);

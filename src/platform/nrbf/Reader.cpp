@@ -208,10 +208,19 @@ private:
         elementsLeft_ -= static_cast<std::size_t>(elements);
     }
 
+    // Ids mostly come in ascending order; one past the last goes in without a search.
+    template <class Map, class V>
+    static bool Insert(Map& map, std::int32_t id, V&& value) {
+        if (map.empty() || map.rbegin()->first < id) {
+            map.emplace_hint(map.end(), id, std::forward<V>(value));
+            return true;
+        }
+        return map.emplace(id, std::forward<V>(value)).second;
+    }
+
     void Register(Object object, std::size_t at) {
         std::int32_t id = object.id;
-        if (!doc_.objects.emplace(id, std::move(object)).second)
-            Fail(at, "object id " + std::to_string(id) + " is defined twice");
+        if (!Insert(doc_.objects, id, std::move(object))) Fail(at, "object id " + std::to_string(id) + " is defined twice");
     }
 
     // The member value or array element that follows: one record, after any libraries.
@@ -271,13 +280,13 @@ private:
         if (it == metas_.end())
             Fail(at, "object " + std::to_string(id) + " takes the class of object " + std::to_string(metaId) +
                          ", which is no earlier class record");
-        std::shared_ptr<const ClassMeta> meta = it->second;
-        metas_.emplace(id, meta);
+        const ClassMeta* meta = it->second;
+        Insert(metas_, id, meta);
         return FinishClass(id, *meta, at);
     }
 
     std::int32_t ReadClass(std::uint8_t kind, std::size_t at) {
-        auto meta = std::make_shared<ClassMeta>();
+        ClassMeta* meta = metaStore_.emplace_back(std::make_unique<ClassMeta>()).get();
         std::int32_t id = I32("a class record");
         meta->name = String("a class name");
         std::int32_t memberCount = Count("a member count");
@@ -299,7 +308,7 @@ private:
         }
         if (!typed) KnownTypes(*meta, at);
         meta->CountNames();
-        metas_.emplace(id, meta);
+        Insert(metas_, id, static_cast<const ClassMeta*>(meta));
         return FinishClass(id, *meta, at);
     }
 
@@ -479,7 +488,8 @@ private:
     int depth_ = 0;
     Document doc_;
     std::map<std::int32_t, std::string> libraries_;
-    std::map<std::int32_t, std::shared_ptr<const ClassMeta>> metas_;
+    std::vector<std::unique_ptr<ClassMeta>> metaStore_;   // every class record's class info
+    std::map<std::int32_t, const ClassMeta*> metas_;      // by the id of each object of the class
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "platform/nrbf/Writer.h"
 
-#include <deque>
+#include <algorithm>
 #include <map>
+#include <string_view>
 #include <utility>
 
 namespace nrbf {
@@ -15,27 +16,27 @@ struct WriteError {
 // was looked up just before gives its id and leaves the counter alone, any other lookup
 // moves the counter on by one, and a new object takes the value the counter had. So a
 // repeated reference to an older object uses up a number, while two members in a row that
-// name one object do not.
+// name one object do not. Objects are named by their index in the document's table.
 class IdCounter {
 public:
+    explicit IdCounter(std::size_t objects) : ids_(objects, 0) {}
+
     // Returns the id and whether the object was new.
-    std::pair<std::int32_t, bool> Object(std::int32_t key) {
-        if (hasLast_ && !lastIsLibrary_ && lastObject_ == key) return {objects_.at(key), false};
+    std::pair<std::int32_t, bool> Object(std::size_t index) {
+        if (hasLast_ && !lastIsLibrary_ && lastObject_ == index) return {ids_[index], false};
         hasLast_ = true;
         lastIsLibrary_ = false;
-        lastObject_ = key;
-        auto it = objects_.find(key);
-        if (it != objects_.end()) {
+        lastObject_ = index;
+        if (ids_[index] != 0) {
             ++next_;
-            return {it->second, false};
+            return {ids_[index], false};
         }
-        std::int32_t id = next_++;
-        objects_.emplace(key, id);
-        return {id, true};
+        ids_[index] = next_++;
+        return {ids_[index], true};
     }
 
     // The id of an object already looked up; not a lookup itself.
-    std::int32_t IdOf(std::int32_t key) const { return objects_.at(key); }
+    std::int32_t IdOf(std::size_t index) const { return ids_[index]; }
 
     // A library is looked up only the first time it is needed, so it is always new.
     std::int32_t NewLibrary() {
@@ -48,40 +49,63 @@ private:
     std::int32_t next_ = 1;
     bool hasLast_ = false;
     bool lastIsLibrary_ = false;
-    std::int32_t lastObject_ = 0;
-    std::map<std::int32_t, std::int32_t> objects_;
+    std::size_t lastObject_ = 0;
+    std::vector<std::int32_t> ids_;  // 0 until looked up; ids start at 1
 };
 
 class Emitter {
 public:
-    explicit Emitter(const Document& doc) : doc_(doc) {}
+    explicit Emitter(const Document& doc) : doc_(doc), ids_(doc.objects.size()) {
+        // The table in key order, so an id is found by a binary search and an object is
+        // then named by its index.
+        keys_.reserve(doc.objects.size());
+        objects_.reserve(doc.objects.size());
+        for (const auto& [key, object] : doc.objects) {
+            keys_.push_back(key);
+            objects_.push_back(&object);
+        }
+        out_.reserve(24 * doc.objects.size() + 64);  // about a short class record each
+    }
 
     std::vector<std::uint8_t> Run() {
-        const Object* root = doc_.Root();
-        if (root == nullptr) Throw("the root object " + std::to_string(doc_.rootId) + " is not in the document");
-        auto [rootId, isNew] = ids_.Object(doc_.rootId);
+        std::size_t root = IndexOf(doc_.rootId);
+        if (root == kNone) Throw("the root object " + std::to_string(doc_.rootId) + " is not in the document");
+        auto [rootId, isNew] = ids_.Object(root);
         (void)isNew;
-        queue_.push_back(doc_.rootId);
+        queue_.push_back(root);
         U8(0);
         I32(rootId);
         I32(-1);
         I32(1);
         I32(0);
-        while (!queue_.empty()) {
-            std::int32_t key = queue_.front();
-            queue_.pop_front();
-            WriteObject(*doc_.Find(key), ids_.IdOf(key));
+        for (std::size_t next = 0; next < queue_.size(); ++next) {
+            std::size_t index = queue_[next];
+            WriteObject(*objects_[index], ids_.IdOf(index));
         }
         U8(11);
         return std::move(out_);
     }
 
 private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // The first object of a class, whose record later objects of the class name.
     struct ClassShape {
         std::int32_t firstId;
-        std::vector<std::string> names;
-        std::vector<MemberType> types;
+        const ClassObject* first;
     };
+
+    std::size_t IndexOf(std::int32_t key) const {
+        auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
+        return it != keys_.end() && *it == key ? static_cast<std::size_t>(it - keys_.begin()) : kNone;
+    }
+
+    static bool SameMembers(const ClassObject& a, const ClassObject& b) {
+        if (a.members.size() != b.members.size()) return false;
+        for (std::size_t i = 0; i < a.members.size(); ++i)
+            if (a.members[i].name != b.members[i].name || !(a.members[i].type == b.members[i].type)) return false;
+        return true;
+    }
 
     [[noreturn]] static void Throw(std::string reason) { throw WriteError{std::move(reason)}; }
 
@@ -160,30 +184,25 @@ private:
     }
 
     void WriteClass(const ClassObject& c, std::int32_t id) {
-        std::vector<std::string> names;
-        std::vector<MemberType> types;
-        for (const Member& m : c.members) {
-            names.push_back(m.name);
-            types.push_back(m.type);
-        }
-        auto key = std::make_pair(c.library, c.name);
-        auto it = shapes_.find(key);
-        if (it != shapes_.end() && it->second.names == names && it->second.types == types) {
+        // Keyed by views of the document's own strings: a later object of the class costs
+        // no copies.
+        auto it = shapes_.find({c.library, c.name});
+        if (it != shapes_.end() && SameMembers(*it->second.first, c)) {
             U8(1);
             I32(id);
             I32(it->second.firstId);
         } else {
             if (!c.library.empty()) Library(c.library);
-            for (const MemberType& t : types) NeedLibraryOf(t);
+            for (const Member& m : c.members) NeedLibraryOf(m.type);
             U8(c.library.empty() ? 4 : 5);
             I32(id);
             String(c.name);
-            I32(static_cast<std::int32_t>(names.size()));
-            for (const std::string& n : names) String(n);
-            for (const MemberType& t : types) U8(static_cast<std::uint8_t>(t.binary));
-            for (const MemberType& t : types) TypeInfo(t);
+            I32(static_cast<std::int32_t>(c.members.size()));
+            for (const Member& m : c.members) String(m.name);
+            for (const Member& m : c.members) U8(static_cast<std::uint8_t>(m.type.binary));
+            for (const Member& m : c.members) TypeInfo(m.type);
             if (!c.library.empty()) I32(libraries_.at(c.library));
-            if (it == shapes_.end()) shapes_.emplace(key, ClassShape{id, std::move(names), std::move(types)});
+            if (it == shapes_.end()) shapes_.emplace(std::make_pair(std::string_view(c.library), std::string_view(c.name)), ClassShape{id, &c});
         }
         for (const Member& m : c.members) {
             if (m.type.binary == BinaryType::Primitive) {
@@ -202,16 +221,17 @@ private:
             U8(static_cast<std::uint8_t>(v.AsPrimitive().type));
             return RawValue(v.AsPrimitive());
         }
-        const Object* target = doc_.Find(v.RefId());
-        if (target == nullptr) Throw("a reference to object " + std::to_string(v.RefId()) + ", which the document does not hold");
-        auto [id, isNew] = ids_.Object(v.RefId());
+        std::size_t index = IndexOf(v.RefId());
+        if (index == kNone) Throw("a reference to object " + std::to_string(v.RefId()) + ", which the document does not hold");
+        const Object* target = objects_[index];
+        auto [id, isNew] = ids_.Object(index);
         if (isNew && target->AsString() != nullptr) {
             U8(6);
             I32(id);
             String(target->AsString()->value);
             return;
         }
-        if (isNew) queue_.push_back(v.RefId());
+        if (isNew) queue_.push_back(index);
         U8(9);
         I32(id);
     }
@@ -273,11 +293,13 @@ private:
     }
 
     const Document& doc_;
+    std::vector<std::int32_t> keys_;        // the document's ids, ascending
+    std::vector<const Object*> objects_;    // the object of each
     std::vector<std::uint8_t> out_;
     IdCounter ids_;
-    std::deque<std::int32_t> queue_;
+    std::vector<std::size_t> queue_;        // objects to write, by index, in the order first referenced
     std::map<std::string, std::int32_t> libraries_;
-    std::map<std::pair<std::string, std::string>, ClassShape> shapes_;
+    std::map<std::pair<std::string_view, std::string_view>, ClassShape> shapes_;  // by library and class name
 };
 
 }  // namespace
