@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The stored progress record's format, beyond the unit tests:
-# 1. builds the libFuzzer target (clang) and fuzzes the reader, the record mapping and
-#    Base64 for a bounded time, seeded from the fixtures;
+# 1. builds the libFuzzer target (clang) and fuzzes the reader, the record mapping (its
+#    direct path held to the document model) and Base64 for a bounded time, seeded from
+#    the fixtures;
 # 2. where Mono is installed, holds our writer and reader against the reference
 #    formatter's oracle: records our writer produces (every fixture's values and random
 #    ones) must be byte for byte the oracle's and read back by it as the same values, and

@@ -862,6 +862,7 @@ Result<DecodedDataSave> DataSaveCodec::FromBytes(std::span<const std::uint8_t> b
 }
 
 Result<DecodedDataSave> DataSaveCodec::FromBytesViaDocument(std::span<const std::uint8_t> bytes, const nrbf::ReadLimits& limits) {
+    if (limits == ReadOptions().limits) return ReadViaDocument(bytes, ReadOptions());
     nrbf::ReadOptions options = ReadOptions();
     options.limits = limits;
     return ReadViaDocument(bytes, options);

@@ -31,6 +31,8 @@ struct ReadLimits {
     // Names held by the object table. Each object carries its class's names, and a
     // 9-byte ClassWithId record repeats them, so this is not bounded by the input size.
     std::size_t maxNameBytes = 64u << 20;
+
+    bool operator==(const ReadLimits&) const = default;
 };
 
 struct ReadOptions {

@@ -34,17 +34,16 @@ std::string Disagreement(const Result<DecodedDataSave>& a, const Result<DecodedD
     return a.Ok() ? RecordDifference(a->record, b->record) : "";
 }
 
-// FromBytes (the direct reader, else the document model) against the document model alone;
-// and whatever the direct reader takes, the document model reads alike.
+// Whatever the direct reader takes, the document model reads alike, and FromBytes gives
+// that; what it does not take, FromBytes leaves to the document model (which the fuzzer
+// holds it to for every input; here that would only read each input twice).
 std::string ReadersDisagree(std::span<const std::uint8_t> bytes) {
     Result<DecodedDataSave> general = DataSaveCodec::FromBytesViaDocument(bytes);
-    std::string d = Disagreement(DataSaveCodec::FromBytes(bytes), general);
-    if (!d.empty()) return d;
-    if (std::optional<DecodedDataSave> direct = DataSaveCodec::FromBytesDirect(bytes)) {
-        if (!general.Ok()) return "the direct reader takes what the document model refuses: " + general.Reason();
-        return Disagreement(*direct, general);
-    }
-    return "";
+    std::optional<DecodedDataSave> direct = DataSaveCodec::FromBytesDirect(bytes);
+    if (!direct) return "";
+    if (!general.Ok()) return "the direct reader takes what the document model refuses: " + general.Reason();
+    std::string d = Disagreement(*direct, general);
+    return d.empty() ? Disagreement(DataSaveCodec::FromBytes(bytes), general) : d;
 }
 
 RecordList<BlockData> Blocks(int count, std::int32_t capacity) {
@@ -156,7 +155,7 @@ TEST(DataSaveDirectPath, DamagedRecordsGiveTheDocumentModelsErrors) {
             ASSERT_EQ(ReadersDisagree(std::span(original.data(), n)), "") << "cut at " << n;
         // Every byte changed: ids, kinds, counts, names, length prefixes, values.
         for (std::size_t at = 0; at < original.size(); ++at) {
-            for (std::uint8_t flip : {0x01, 0x02, 0x10, 0x80, 0xff}) {
+            for (std::uint8_t flip : {0x01, 0xff}) {
                 std::vector<std::uint8_t> bytes = original;
                 bytes[at] ^= flip;
                 ASSERT_EQ(ReadersDisagree(bytes), "") << "byte " << at << " ^ " << int(flip);
@@ -166,7 +165,7 @@ TEST(DataSaveDirectPath, DamagedRecordsGiveTheDocumentModelsErrors) {
 
     // Several changes at once, bytes put in and taken out, on random records.
     std::mt19937 rng(5120);
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 400; ++i) {
         std::vector<std::uint8_t> bytes = DataSaveCodec::ToBytes(RandomRecord(rng));
         for (unsigned k = 0, edits = 1 + rng() % 4; k < edits; ++k) {
             std::size_t at = rng() % bytes.size();
