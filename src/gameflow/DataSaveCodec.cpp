@@ -381,7 +381,7 @@ struct Layout {
     std::vector<std::uint8_t> blockType;  // a block array's element type
     std::vector<std::uint8_t> block;      // the first block's class record after its id, up to its values
     // The class and member names the general reader charges to its limit: for the four
-    // class records before the blocks, and for each block.
+    // objects before the blocks (the record and its three lists), and for each block.
     std::uint64_t fixedNameBytes = 0;
     std::uint64_t blockNameBytes = 0;
 
@@ -647,7 +647,7 @@ public:
             return std::nullopt;
         std::vector<std::int32_t> figures(static_cast<std::size_t>(figureCount));
         for (std::int32_t& v : figures) v = I32();
-        pos_ += 4 * static_cast<std::size_t>(figureCapacity - figureCount);  // spare slots: not kept
+        pos_ += 4 * static_cast<std::size_t>(figureCapacity - figureCount);  // spare slots, stale or not: never kept
 
         std::int32_t nextBlockId = kFirstBlockId;
         const std::int32_t currentCapacity = BlockArray(layout, kCurrentArrayId, currentCount, nextBlockId);
