@@ -54,11 +54,18 @@ public:
     // tools and tests; not meant for per-frame use.
     virtual std::vector<StoreEntry> Entries() const = 0;
 
-    // Called at moments that cost no frame (app pause, quit, idle). The backend does its
+    // Called at moments that cost no frame (app pause, quit). The backend does its
     // housekeeping here and makes the writes so far safe from a power loss too (the
     // SQLite backend folds its write-ahead log into the main file). May take a few
-    // milliseconds; skipping it loses nothing a crash could take.
+    // milliseconds, longer after a long session with no idle moment; skipping it loses
+    // nothing a crash could take.
     virtual void Flush() = 0;
+
+    // Called by the app, on every frame of a spell in which the player leaves the screen
+    // alone (no input for a second and a half or so). A backend may start its housekeeping
+    // here, off the calling thread; the call returns at once, and costs next to nothing
+    // when there is nothing to do. Skipping it loses nothing.
+    virtual void OnIdle() {}
 
     // True while writes reach permanent storage; false for the in-memory backend and for
     // a persistent store that fell back to memory after an error.

@@ -7,15 +7,28 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace {
 
 fs::path WithWal(const fs::path& path) { return fs::path(path.string() + "-wal"); }
+
+// The log file's header, then frames of a 24-byte header and a page.
+constexpr std::uintmax_t kLogHeader = 32;
+constexpr std::uintmax_t kFrame = 24 + 4096;
+
+// The store's time source in these tests: moved by hand, never by the wall clock.
+struct SteppedClock {
+    std::chrono::steady_clock::time_point now{};
+    void Advance(std::chrono::milliseconds step) { now += step; }
+};
 
 class SqliteStoreTest : public ::testing::Test {
 protected:
@@ -194,7 +207,9 @@ TEST_F(SqliteStoreTest, FlushFoldsTheLogIntoTheMainFile) {
     store->SetString("data", "stored record");
     store->SetInt("policy_accept", 1);
     store->Flush();
-    EXPECT_EQ(fs::file_size(WithWal(File())), 0u) << "the log is trimmed";
+    // Trimmed, then started over with one frame that changes nothing (so that the next
+    // write appends instead of restarting the log).
+    EXPECT_LE(fs::file_size(WithWal(File())), kLogHeader + kFrame) << "the log is trimmed";
     // The main file alone, without its log, now holds everything.
     const fs::path copy = folder.Path() / "copy.db";
     fs::copy_file(File(), copy);
@@ -203,23 +218,31 @@ TEST_F(SqliteStoreTest, FlushFoldsTheLogIntoTheMainFile) {
     EXPECT_EQ(fromMainFile->GetInt("policy_accept"), 1);
 }
 
-TEST_F(SqliteStoreTest, TheLogStaysBoundedWithoutAnyFlush) {
-    SqliteStoreOptions options;
-    options.checkpointPages = 16;
-    options.hardLimitPages = 64;
-    options.backgroundCheckpoint = false;  // only the writer's own bound is left
-    auto store = Open(options);
-    const std::string record(1200, 'b');
-    std::uintmax_t largest = 0;
-    for (int i = 0; i < 3000; ++i) {
-        store->SetString(Name("data", i % 50), record);
-        largest = std::max(largest, fs::file_size(WithWal(File())));
+TEST_F(SqliteStoreTest, TheLogStaysBoundedWithoutAnyFlushOrIdleMoment) {
+    // With the worker folding past checkpointPages, and with the writer's own bound alone.
+    for (bool background : {true, false}) {
+        SCOPED_TRACE(background ? "worker" : "writer only");
+        fs::remove_all(folder.Path());
+        fs::create_directories(folder.Path());
+        SqliteStoreOptions options;
+        options.checkpointPages = 16;
+        options.hardLimitPages = 64;
+        options.backgroundCheckpoint = background;
+        auto store = Open(options);
+        const std::string record(1200, 'b');
+        std::uintmax_t largest = 0;
+        for (int i = 0; i < 3000; ++i) {
+            store->SetString(Name("data", i % 50), record + std::to_string(i));
+            largest = std::max(largest, fs::file_size(WithWal(File())));
+        }
+        // A commit adds a handful of frames.
+        EXPECT_LE(largest, kLogHeader + (64u + 8u) * kFrame);
+        store.reset();
+        auto again = Open();
+        ASSERT_EQ(again->Entries().size(), 50u);
+        EXPECT_EQ(again->GetString("data49"), record + "2999");
     }
-    // Frames are a page plus a 24-byte header; a commit adds a handful.
-    EXPECT_LE(largest, (64u + 8u) * (4096u + 24u));
-    store.reset();
-    auto again = Open();
-    EXPECT_EQ(again->Entries().size(), 50u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 TEST_F(SqliteStoreTest, TheBackgroundCheckpointFoldsTheLogInAndLosesNothing) {
@@ -242,6 +265,151 @@ TEST_F(SqliteStoreTest, TheBackgroundCheckpointFoldsTheLogInAndLosesNothing) {
     }
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+}
+
+TEST_F(SqliteStoreTest, WritesWaitOutAnotherConnectionsWriteInsteadOfFailing) {
+    // A maintainer tool writing the same file while the game does (and the worker's small
+    // commit at an idle moment) holds the writer's lock for a moment at a time.
+    auto game = Open();
+    auto tool = Open();
+    std::thread toolThread([&] {
+        for (int i = 0; i < 400; ++i) tool->SetInt(Name("tool", i % 5), i);
+    });
+    for (int i = 0; i < 400; ++i) game->SetInt(Name("game", i % 5), i);
+    toolThread.join();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_TRUE(game->IsPersistent());
+    EXPECT_TRUE(tool->IsPersistent());
+    game.reset();
+    tool.reset();
+    auto again = Open();
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(again->GetInt(Name("game", k), -1), 395 + k);
+        EXPECT_EQ(again->GetInt(Name("tool", k), -1), 395 + k);
+    }
+}
+
+class SqliteIdleTest : public SqliteStoreTest {
+protected:
+    std::unique_ptr<SqliteStore> OpenStepped() {
+        SqliteStoreOptions options;
+        options.clock = [this] { return clock.now; };
+        return SqliteStore::Open(File(), options);
+    }
+    // The store as the main file alone has it, without its log.
+    std::unique_ptr<KeyValueStore> MainFileAlone(const std::string& name) {
+        const fs::path copy = folder.Path() / name;
+        fs::copy_file(File(), copy);
+        return OpenSqliteStore(copy);
+    }
+
+    SteppedClock clock;
+};
+
+TEST_F(SqliteIdleTest, AnIdleMomentAfterTheWritesFoldsTheLogInAndStartsItOverOnTheWorker) {
+    auto store = OpenStepped();
+    store->SetString("data", "after move 1");
+    store->SetInt("score", 10);
+
+    clock.Advance(999ms);
+    store->OnIdle();
+    store->WaitForBackgroundCheckpoint();
+    EXPECT_EQ(store->BackgroundCheckpointRuns(), 0) << "a write came less than a second ago";
+    EXPECT_FALSE(MainFileAlone("early.db")->HasKey("data"));
+
+    const std::string headerBefore = ReadBytes(WithWal(File())).substr(0, kLogHeader);
+    clock.Advance(1ms);
+    store->OnIdle();
+    store->WaitForBackgroundCheckpoint();
+    EXPECT_EQ(store->BackgroundCheckpointRuns(), 1);
+    auto folded = MainFileAlone("folded.db");
+    EXPECT_EQ(folded->GetString("data"), "after move 1");
+    EXPECT_EQ(folded->GetInt("score"), 10);
+
+    // The worker started the log over itself (a fresh header, new salts): the game's next
+    // write finds that header in place and only appends.
+    const std::string header = ReadBytes(WithWal(File())).substr(0, kLogHeader);
+    EXPECT_NE(header, headerBefore);
+    store->SetString("data", "after move 2");
+    EXPECT_EQ(ReadBytes(WithWal(File())).substr(0, kLogHeader), header);
+    EXPECT_EQ(OpenSqliteStore(File())->GetString("data"), "after move 2");
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(SqliteIdleTest, IdleMomentsWithNothingNewToFoldStartNothingAndTouchNoFile) {
+    auto store = OpenStepped();
+    store->SetString("data", "after move 1");
+    store->Flush();  // folded on the calling thread
+    clock.Advance(1h);
+    const std::string mainBytes = ReadBytes(File());
+    const std::string logBytes = ReadBytes(WithWal(File()));
+    for (int frame = 0; frame < 100; ++frame) {
+        store->OnIdle();
+        clock.Advance(16ms);
+    }
+    store->WaitForBackgroundCheckpoint();
+    EXPECT_EQ(store->BackgroundCheckpointRuns(), 0);
+    EXPECT_EQ(ReadBytes(File()), mainBytes);
+    EXPECT_EQ(ReadBytes(WithWal(File())), logBytes);
+
+    // After a fold of the worker's own, a long quiet spell starts no second one.
+    store->SetInt("score", 3);
+    clock.Advance(2s);
+    for (int frame = 0; frame < 100; ++frame) {
+        store->OnIdle();
+        clock.Advance(16ms);
+    }
+    store->WaitForBackgroundCheckpoint();
+    EXPECT_EQ(store->BackgroundCheckpointRuns(), 1);
+}
+
+TEST_F(SqliteIdleTest, EveryWriteIsReadableFromAnotherConnectionWhenTheCallReturns) {
+    // The same file opened beside the game's store, as a maintainer tool would, after a
+    // plain write, a write right after an idle fold, and a write right after a Flush.
+    auto store = OpenStepped();
+    auto readBack = [this](const char* key) {
+        SqliteStoreOptions options;
+        options.backgroundCheckpoint = false;
+        return OpenSqliteStore(File(), options)->GetString(key);
+    };
+    store->SetString("data", "plain");
+    EXPECT_EQ(readBack("data"), "plain");
+
+    clock.Advance(5s);
+    store->OnIdle();
+    store->WaitForBackgroundCheckpoint();
+    store->SetString("data", "after the idle fold");
+    EXPECT_EQ(readBack("data"), "after the idle fold");
+
+    store->Flush();
+    store->SetString("data", "after the flush");
+    EXPECT_EQ(readBack("data"), "after the flush");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(SqliteIdleTest, WritesThatRaceAnIdleFoldAllLandAndAFlushStillFoldsThemAll) {
+    // Idle moments every few writes, with no wait for the worker: its folds, including
+    // the commit that starts the log over, run while the game goes on writing.
+    auto store = OpenStepped();
+    for (int i = 0; i < 600; ++i) {
+        store->SetString(Name("key", i % 7), Name("value", i));
+        if (i % 3 == 2) {
+            clock.Advance(2s);
+            store->OnIdle();
+        }
+    }
+    store->Flush();
+    store->WaitForBackgroundCheckpoint();
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_GT(store->BackgroundCheckpointRuns(), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << "no write failed";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+
+    auto folded = MainFileAlone("folded.db");
+    for (int k = 0; k < 7; ++k) {
+        const int last = 599 - ((599 - k) % 7);
+        EXPECT_EQ(folded->GetString(Name("key", k)), Name("value", last)) << k;
+    }
 }
 
 }  // namespace

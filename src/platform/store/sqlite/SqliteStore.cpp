@@ -5,9 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cassert>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -106,7 +108,12 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
                    (store->mirror_.Size() ? ", starting from the entries it could read" : ""));
         return store;
     }
-    if (options.backgroundCheckpoint) store->worker_ = CheckpointWorker::Start(path);
+    // Counted as one write: the first idle moment folds in whatever log a crash left and
+    // starts the log over, so that the commits after it only append.
+    store->writes_ = 1;
+    store->lastWrite_ = store->Now();
+    if (options.backgroundCheckpoint)
+        store->worker_ = CheckpointWorker::Start(path, options.fullSync, store->writes_);
     return store;
 }
 
@@ -216,26 +223,22 @@ bool SqliteStore::Configure(std::string& reason, bool& foreign) {
     }
 
     // synchronous=NORMAL rather than FULL. Measured with bench_store (a 1.2 KB record,
-    // 10,000 commits, background checkpoint): NORMAL 17-35 us median and about 1-1.5 ms
-    // worst, the worst being the one commit in ~800 that restarts the log and syncs its
-    // header; FULL 180-280 us median and 1-15 ms worst, with up to a hundred commits over
-    // 2 ms, because every commit waits for fsync on the game's thread. Under a write-ahead
-    // log NORMAL never corrupts the file: a killed or crashed app keeps every committed
-    // write, and only a power loss can roll the store back, to the last checkpoint at
-    // worst. The worker checkpoints as the log grows and Flush() (pause, quit, idle)
-    // checkpoints too, so that window stays small and is closed whenever the app goes to
-    // the background.
+    // 10,000 commits): NORMAL 17-35 us median; FULL 180-280 us median and 1-15 ms worst,
+    // with up to a hundred commits over 2 ms, because every commit waits for fsync on the
+    // game's thread. Under a write-ahead log NORMAL never corrupts the file: a killed or
+    // crashed app keeps every committed write, and only a power loss can roll the store
+    // back, to the last fold at worst. The log is folded in at every idle moment and on
+    // pause, so that window stays small and is closed whenever the app goes to the
+    // background.
     std::string pragmas =
         options_.fullSync ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;";
-    // The automatic checkpoint would run inside a commit on the game's thread; it is
-    // replaced by WalHook (registering a hook switches the automatic one off).
+    // The automatic checkpoint would run inside a commit on the game's thread; folds
+    // happen at idle moments instead (registering a hook switches the automatic one off).
     pragmas += "PRAGMA wal_autocheckpoint=0;";
     // No journal_size_limit: trimming the log file happens inside the commit that
     // restarts the log and cost that call 5-8 ms in bench_store. The log is bounded by
-    // page count instead (hardLimitPages), and Flush() truncates it to nothing.
-    // A log reset after a checkpoint trims the file back to this size. Normal use stays
-    // below it (the worker folds the log in at half of it), so the trimming, which costs
-    // the writing call a few milliseconds, only follows the rare run-away log.
+    // page count instead (checkpointPages, hardLimitPages); a fold at an idle moment
+    // starts the log over at the top of the file, and Flush() truncates it to nothing.
     pragmas += kSchema;
     if (sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         reason = ErrorText();
@@ -260,6 +263,7 @@ bool SqliteStore::Configure(std::string& reason, bool& foreign) {
         return false;
     }
     sqlite3_wal_hook(db_, &SqliteStore::WalHook, this);
+    sqlite3_busy_handler(db_, &SqliteStore::BusyWait, this);
     return true;
 }
 
@@ -496,35 +500,104 @@ bool SqliteStore::Resync() {
 }
 
 int SqliteStore::WalHook(void* self, sqlite3*, const char*, int pages) {
-    auto* store = static_cast<SqliteStore*>(self);
-    store->walPages_ = pages;
-    store->walFolded_ = false;
+    static_cast<SqliteStore*>(self)->walPages_ = pages;
     return SQLITE_OK;
 }
 
+int SqliteStore::BusyWait(void*, int attempt) {
+    // Another connection holds the writer's lock for a moment: the worker starting the log
+    // over at an idle moment (one small commit), or a maintainer tool. Short naps keep a
+    // collision to a fraction of a millisecond; after about two seconds the write gives
+    // up and takes the failure path (logged, kept in memory, written again later).
+    constexpr int kShortNaps = 40;
+    if (attempt >= kShortNaps + 2000) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(attempt < kShortNaps ? 50 : 1000));
+    return 1;
+}
+
+// Why a write used to stall, measured with a timing shim under this store and the
+// scheduler's trace (10,000 commits of a 1.2 KB record, one per millisecond, the worker
+// folding the log at 1000 pages while the game wrote on), and what each finding changed:
+//  - The commit after a fold restarts the log, and SQLite syncs the new log header inside
+//    that commit: 0.2-0.4 ms on a quiet disk, 2-3.5 ms when the disk is busy, on every
+//    restart. Neither a RESTART nor a TRUNCATE checkpoint moves that sync (both leave the
+//    header for the next writer to write), so a fold ends with a commit of its own that
+//    changes nothing (CheckpointWorker::Fold) and the game's next write only appends.
+//  - A checkpoint syncs the log and then the main file. Made in the writing call (as
+//    SQLite's automatic one does, or at hardLimitPages) those syncs cost 10-15 ms, up to
+//    55 ms on a busy disk. Made by the worker while the game wrote on, most commits went
+//    on untouched, but one in a few thousand still lost 1-7 ms: the worker's first wake
+//    took the game thread's CPU and left the game thread waiting, runnable (the worker now
+//    runs as a batch thread, which never preempts its waker); and a log append took 1.4-4
+//    ms while the worker synced the same file, with no CPU sample and no switch of the
+//    game thread in the trace: a wait below this process, on the disk's path.
+//    With no checkpoint at all, 10,000 such commits stayed under 0.55 ms.
+// So while the game runs, nothing folds: the log just grows (a page per 1.2 KB write),
+// and the fold waits for a moment that costs no frame: OnIdle() with no write for
+// idleAfterWrite, and Flush() on pause and quit. Only a log past checkpointPages
+// (about 32 MB, a long session with no idle moment and no pause) is folded while the game
+// writes, where the second finding still applies, and only one past hardLimitPages in
+// the writing call.
 void SqliteStore::AfterWrite() {
+    lastWrite_ = Now();
+    writes_.store(writes_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     if (walPages_ >= options_.hardLimitPages) {
-        Checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+        // The last bound, for a log the worker could not keep short: folds made while the
+        // game writes back to back never end with every frame copied, so the log never
+        // restarts. Here the writer waits for the worker's fold to end and folds the rest
+        // itself; the commit is a stall, once per hardLimitPages.
+        if (worker_) worker_->WaitIdle();
+        FoldHere(false);
     } else if (walPages_ >= options_.checkpointPages && worker_) {
-        worker_->Request();
+        // Asked again after every write while the log is this long: a request made during
+        // a fold is served right after it, so the worker ends up with the last write too.
+        requested_ = writes_.load(std::memory_order_relaxed);
+        worker_->Request(requested_);
     }
+}
+
+std::uint64_t SqliteStore::FoldedThrough() const {
+    return worker_ ? std::max(foldedHere_, worker_->FoldedThrough()) : foldedHere_;
+}
+
+void SqliteStore::FoldHere(bool trim) {
+    const std::uint64_t generation = writes_.load(std::memory_order_relaxed);
+    int rc = SQLITE_OK;
+    if (CheckpointWorker::Fold(db_, writes_, generation, trim, rc)) {
+        foldedHere_ = generation;
+    } else if (worker_ && (rc & 0xff) == SQLITE_BUSY) {
+        // The worker is folding at this moment; it goes on with these writes right after.
+        requested_ = generation;
+        worker_->Request(generation);
+    }
+}
+
+std::chrono::steady_clock::time_point SqliteStore::Now() const {
+    return options_.clock ? options_.clock() : std::chrono::steady_clock::now();
 }
 
 void SqliteStore::Flush() {
     if (!db_) return;
     if (resyncPending_) Resync();
-    if (!walFolded_) Checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+    if (FoldedThrough() != writes_.load(std::memory_order_relaxed)) FoldHere(true);
+}
+
+void SqliteStore::OnIdle() {
+    // Called every frame of a quiet spell: with nothing new since the last fold (or since
+    // the one asked for), this is all it costs.
+    const std::uint64_t writes = writes_.load(std::memory_order_relaxed);
+    if (requested_ == writes || foldedHere_ == writes) return;
+    if (!db_ || resyncPending_) return;  // an outage is caught up by the next write
+    if (Now() - lastWrite_ < options_.idleAfterWrite) return;
+    requested_ = writes;  // one try per generation: a fold that failed waits for the next write
+    if (worker_)
+        worker_->Request(writes);
+    else
+        FoldHere(false);  // an idle moment costs no frame
 }
 
 void SqliteStore::WaitForBackgroundCheckpoint() {
     if (worker_) worker_->WaitIdle();
 }
 
-void SqliteStore::Checkpoint(int mode) {
-    int logPages = 0;
-    int copiedPages = 0;
-    // Neither mode waits here (no busy handler): while the worker is in the middle of a
-    // checkpoint this returns BUSY and the worker's run does the job.
-    int rc = sqlite3_wal_checkpoint_v2(db_, "main", mode, &logPages, &copiedPages);
-    if (rc == SQLITE_OK && copiedPages == logPages) walFolded_ = true;
-}
+int SqliteStore::BackgroundCheckpointRuns() const { return worker_ ? worker_->Runs() : 0; }

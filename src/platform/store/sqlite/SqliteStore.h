@@ -6,7 +6,11 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/memory/MemoryStore.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,13 +22,20 @@ struct SqliteStoreOptions {
     // synchronous=FULL (fsync on every commit) instead of NORMAL; see SqliteStore.cpp for
     // why NORMAL is the game's choice. Kept selectable for the benchmark.
     bool fullSync = false;
-    // Past this many pages in the write-ahead log a worker thread folds it into the main
-    // file, on its own connection, without holding up the writer.
-    int checkpointPages = 1000;
-    // Past this many the writing call folds it in itself: a stall, but the log stays
-    // bounded even when the worker cannot keep up or could not start.
-    int hardLimitPages = 4000;
+    // The log is folded into the main file at moments that cost no frame: Flush() and
+    // OnIdle(). For a player who never pauses nor idles, past this many pages in the log
+    // (about 32 MB) the worker thread folds it in anyway, on its own connection, while the
+    // game writes on.
+    int checkpointPages = 8192;
+    // Past this many the writing call folds it in itself, after the worker's fold in
+    // progress if any: a stall, but the log stays bounded even when the worker cannot
+    // keep up or could not start.
+    int hardLimitPages = 16384;
     bool backgroundCheckpoint = true;
+    // OnIdle() folds the log in only once nothing has been written for this long.
+    std::chrono::milliseconds idleAfterWrite{1000};
+    // The time source for idleAfterWrite (tests step their own); null: the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
 class SqliteStore final : public KeyValueStore {
@@ -50,13 +61,20 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     std::vector<StoreEntry> Entries() const override;
-    // Folds the write-ahead log into the main file and truncates it, on the calling thread.
+    // Folds the write-ahead log into the main file and trims the log file, on the calling
+    // thread; when the worker is folding at that very moment it folds these writes too,
+    // right after, and the trimming waits for the next Flush().
     void Flush() override;
+    // Hands the fold to the worker once nothing was written for idleAfterWrite; two
+    // comparisons when nothing was written since the last fold.
+    void OnIdle() override;
     bool IsPersistent() const override;
 
     // Blocks until the background checkpoint has served every request. For tests and
     // tools; the game never calls it.
     void WaitForBackgroundCheckpoint();
+    // Folds the worker has run so far. For tests.
+    int BackgroundCheckpointRuns() const;
 
 private:
     enum class OpenOutcome { Ready, Damaged, Failed };
@@ -78,7 +96,10 @@ private:
     bool Resync();
     void WriteFailed();
     void AfterWrite();
-    void Checkpoint(int mode);
+    std::uint64_t FoldedThrough() const;
+    void FoldHere(bool trim);
+    std::chrono::steady_clock::time_point Now() const;
+    static int BusyWait(void* self, int attempt);
     std::string ErrorText() const;
     static int WalHook(void* self, sqlite3* db, const char* name, int pages);
 
@@ -89,10 +110,15 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
-    std::unique_ptr<CheckpointWorker> worker_;
-    int walPages_ = 0;         // frames in the write-ahead log after the last commit
-    bool walFolded_ = true;    // nothing new in the log since the last checkpoint here
-    bool resyncPending_ = false;  // a write failed: the file lags behind the mirror
+    // Committed changes so far: the worker compares it with the generation it was asked
+    // to fold to see the game writing again.
+    std::atomic<std::uint64_t> writes_{0};
+    std::uint64_t foldedHere_ = 0;  // the last generation folded on this connection
+    std::uint64_t requested_ = 0;   // the last generation handed to the worker
+    std::chrono::steady_clock::time_point lastWrite_{};
+    int walPages_ = 0;              // frames in the write-ahead log after the last commit
+    bool resyncPending_ = false;    // a write failed: the file lags behind the mirror
+    std::unique_ptr<CheckpointWorker> worker_;  // last: stopped before the rest goes
 };
 
 // The factory the app uses: the SQLite store at `path`, which works in every case.
