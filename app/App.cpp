@@ -34,6 +34,7 @@
 namespace {
 constexpr double kHeadlessStep = 1.0 / 60;
 constexpr double kLongestFrame = 0.1;  // a stall (a dragged window) is not a time jump
+constexpr double kQuietInput = 1.5;    // no input for this long: the store may fold its log
 
 // Every event goes to the file and to the dump's recorder.
 class TeeSink : public AnalyticsSink {
@@ -49,16 +50,20 @@ private:
 };
 
 // The window's events and the script's, one after the other; the store is checkpointed
-// when the app goes to the background (a moment that costs the player nothing).
+// when the app goes to the background (a moment that costs the player nothing). Notes
+// when input last came, for the store's idle moments.
 class AppEvents : public EventSource {
 public:
     SdlEventSource* window = nullptr;
     ScriptedEventSource scripted;
     KeyValueStore* store = nullptr;
+    const EngineClock* clock = nullptr;
+    double lastInput = 0;
     void Poll(std::vector<InputEvent>& out) override {
         const std::size_t first = out.size();
         if (window) window->Poll(out);
         scripted.Poll(out);
+        if (out.size() > first && clock) lastInput = clock->unscaledTime;
         for (std::size_t i = first; i < out.size(); ++i)
             if (out[i].type == InputEventType::Pause && store) store->Flush();
     }
@@ -197,6 +202,7 @@ int RunApp(const AppOptions& o) {
     AppEvents events;
     events.window = windowEvents.get();
     events.store = store.get();
+    events.clock = &engine.clock;
     engine.SetEventSource(&events);
 
     scenes::RegisterScenes(engine);
@@ -260,6 +266,7 @@ int RunApp(const AppOptions& o) {
             last = now;
         }
         engine.Step(dt);
+        if (engine.clock.unscaledTime - events.lastInput >= kQuietInput) store->OnIdle();
         if (adsClock) adsClock->AdvanceBy(dt);
         presenter->Tick(dt);
         renderer->Present();
