@@ -28,11 +28,15 @@ constexpr int kWrites = 10000;
 // moves follow each other every few milliseconds instead of seconds, and every so many
 // moves the player stops for a quiet spell, in which the app calls OnIdle() every frame.
 // The store's own "nothing written for a while" is shortened to match (idleAfterWrite).
+// A spell ends with a touch, and the move it starts writes a gesture later; no OnIdle()
+// meanwhile. The disk is not compressed: a fold takes as long as it takes, and one still
+// running when the move writes is met by that write, as it would be in the game.
 struct Pace {
     int burst = 1;                    // writes per move, back to back
     microseconds betweenMoves{0};     // from the start of one move to the next
     int movesPerSpell = 0;            // 0: no quiet spells at all
     milliseconds quietSpell{0};
+    milliseconds gesture{0};          // from the touch that ends a spell to its move
     microseconds idleFrame{4000};     // OnIdle() once per frame of a quiet spell
 };
 
@@ -87,6 +91,7 @@ void CommittedWrites(benchmark::State& state, const char* label, SqliteStoreOpti
                     idleCalls.push_back(Micros(start, Clock::now()));
                     std::this_thread::sleep_until(frame + pace.idleFrame);
                 }
+                std::this_thread::sleep_for(pace.gesture);
             } else if (pace.betweenMoves.count() > 0) {
                 std::this_thread::sleep_until(moveStart + pace.betweenMoves);
             }
@@ -117,13 +122,17 @@ SqliteStoreOptions Options(bool fullSync) {
     return options;
 }
 
-// Play: moves of three writes every 5 ms, a quiet spell of 60 ms after every 20 moves.
+// Play: moves of three writes every 5 ms; after every 60 moves a quiet spell of 100 ms
+// (the fold starts 10 ms into it), then a gesture of 100 ms (in the game: 1.5 s or more
+// without input before the first OnIdle(), and a few tenths of a second from the touch
+// to the move's write).
 Pace Play() {
     Pace pace;
     pace.burst = 3;
     pace.betweenMoves = microseconds(5000);
-    pace.movesPerSpell = 20;
-    pace.quietSpell = milliseconds(60);
+    pace.movesPerSpell = 60;
+    pace.quietSpell = milliseconds(100);
+    pace.gesture = milliseconds(100);
     return pace;
 }
 
