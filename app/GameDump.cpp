@@ -117,7 +117,8 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
         for (const RecordedEvent& e : analytics_->TakeEvents()) {
             nlohmann::ordered_json params;
             for (const AnalyticsParam& p : e.params) params[p.key] = AnalyticsValueJson(p.value);
-            events.push_back({{"name", e.name}, {"params", params.is_null() ? nlohmann::ordered_json::object() : params}});
+            events.push_back(
+                {{"name", e.name}, {"params", params.is_null() ? nlohmann::ordered_json::object() : params}});
         }
     }
     j["analytics"] = events;

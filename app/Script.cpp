@@ -11,9 +11,9 @@ struct Arity {
 };
 const std::map<std::string, Arity>& Commands() {
     static const std::map<std::string, Arity> table = {
-        {"wait", {1, 1}},      {"frames", {1, 1}},    {"tap", {2, 2}},        {"tap-action", {1, 2}},
-        {"press-cell", {2, 2}}, {"drag-cell", {2, 2}}, {"release", {0, 0}},    {"key", {1, 1}},
-        {"text", {1, 1}},      {"screenshot", {1, 1}}, {"dump", {1, 1}},       {"quit", {0, 0}},
+        {"wait", {1, 1}},       {"frames", {1, 1}},     {"tap", {2, 2}},     {"tap-action", {1, 2}},
+        {"press-cell", {2, 2}}, {"drag-cell", {2, 2}},  {"release", {0, 0}}, {"key", {1, 1}},
+        {"text", {1, 1}},       {"screenshot", {1, 1}}, {"dump", {1, 1}},    {"quit", {0, 0}},
     };
     return table;
 }
@@ -70,7 +70,8 @@ ScriptParse ParseScript(const std::string& text) {
         const int n = static_cast<int>(c.args.size());
         if (n < it->second.min || n > it->second.max)
             return fail(c.name + " takes " + std::to_string(it->second.min) +
-                        (it->second.max != it->second.min ? "-" + std::to_string(it->second.max) : "") + " argument(s)");
+                        (it->second.max != it->second.min ? "-" + std::to_string(it->second.max) : "") +
+                        " argument(s)");
         double d;
         long l;
         if (c.name == "wait" && (!ParseDouble(c.args[0], d) || d < 0)) return fail("wait needs SECONDS >= 0");
@@ -113,8 +114,7 @@ ScriptRunner::State ScriptRunner::BeforeFrame() {
         const ScriptCommand& c = commands_[next_++];
         if (!RunOne(c)) break;
     }
-    if (state_ == State::Running && next_ >= commands_.size() && framesLeft_ == 0 && waitUntil_ < 0 &&
-        !pendingRelease_)
+    if (state_ == State::Running && next_ >= commands_.size() && framesLeft_ == 0 && waitUntil_ < 0 && !pendingRelease_)
         state_ = State::Finished;
     return state_;
 }
@@ -140,8 +140,9 @@ bool ScriptRunner::RunOne(const ScriptCommand& c) {
             if (c.args.size() == 2) id = std::stoi(c.args[1]);
             at = world_.findButton ? world_.findButton(c.args[0], id) : std::nullopt;
             if (!at) {
-                Fail(c, "no active button with action \"" + c.args[0] + "\"" +
-                            (id ? " and id " + std::to_string(*id) : std::string()));
+                Fail(c,
+                     "no active button with action \"" + c.args[0] + "\"" +
+                         (id ? " and id " + std::to_string(*id) : std::string()));
                 return false;
             }
         }

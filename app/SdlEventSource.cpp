@@ -56,19 +56,22 @@ void SdlEventSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseHeld_ = true;
-            out.push_back(Pointer(InputEventType::PointerDown, 0,
-                                  {static_cast<float>(e.button.x) * pixelScale, static_cast<float>(e.button.y) * pixelScale}));
+            out.push_back(
+                Pointer(InputEventType::PointerDown, 0,
+                        {static_cast<float>(e.button.x) * pixelScale, static_cast<float>(e.button.y) * pixelScale}));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseHeld_ = false;
-            out.push_back(Pointer(InputEventType::PointerUp, 0,
-                                  {static_cast<float>(e.button.x) * pixelScale, static_cast<float>(e.button.y) * pixelScale}));
+            out.push_back(
+                Pointer(InputEventType::PointerUp, 0,
+                        {static_cast<float>(e.button.x) * pixelScale, static_cast<float>(e.button.y) * pixelScale}));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            out.push_back(Pointer(InputEventType::PointerMove, 0,
-                                  {static_cast<float>(e.motion.x) * pixelScale, static_cast<float>(e.motion.y) * pixelScale}));
+            out.push_back(
+                Pointer(InputEventType::PointerMove, 0,
+                        {static_cast<float>(e.motion.x) * pixelScale, static_cast<float>(e.motion.y) * pixelScale}));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -76,8 +79,8 @@ void SdlEventSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
             const int id = PointerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (id < 0) break;
             const Vector2 p{e.tfinger.x * outputSize.x, e.tfinger.y * outputSize.y};
-            const InputEventType t = e.type == SDL_FINGERDOWN   ? InputEventType::PointerDown
-                                     : e.type == SDL_FINGERUP ? InputEventType::PointerUp
+            const InputEventType t = e.type == SDL_FINGERDOWN ? InputEventType::PointerDown
+                : e.type == SDL_FINGERUP                      ? InputEventType::PointerUp
                                                               : InputEventType::PointerMove;
             out.push_back(Pointer(t, id, p));
             if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);

@@ -29,7 +29,8 @@
 namespace {
 
 std::filesystem::path FreshFolder(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("mirabloc-bench-move-" + name + "-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("mirabloc-bench-move-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -64,7 +65,8 @@ void Report(benchmark::State& state, std::vector<double>& us) {
     state.counters["median_us"] = us[us.size() / 2];
     state.counters["p99_us"] = us[us.size() * 99 / 100];
     state.counters["max_us"] = us.back();
-    state.counters["over_2ms"] = static_cast<double>(std::count_if(us.begin(), us.end(), [](double v) { return v > 2000; }));
+    state.counters["over_2ms"] =
+        static_cast<double>(std::count_if(us.begin(), us.end(), [](double v) { return v > 2000; }));
 }
 
 void RunMoves(benchmark::State& state, KeyValueStore& store) {

@@ -32,12 +32,12 @@ constexpr int kWrites = 10000;
 // meanwhile. The disk is not compressed: a fold takes as long as it takes, and one still
 // running when the move writes is met by that write, as it would be in the game.
 struct Pace {
-    int burst = 1;                    // writes per move, back to back
-    microseconds betweenMoves{0};     // from the start of one move to the next
-    int movesPerSpell = 0;            // 0: no quiet spells at all
+    int burst = 1;                 // writes per move, back to back
+    microseconds betweenMoves{0};  // from the start of one move to the next
+    int movesPerSpell = 0;         // 0: no quiet spells at all
     milliseconds quietSpell{0};
-    milliseconds gesture{0};          // from the touch that ends a spell to its move
-    microseconds idleFrame{4000};     // OnIdle() once per frame of a quiet spell
+    milliseconds gesture{0};       // from the touch that ends a spell to its move
+    microseconds idleFrame{4000};  // OnIdle() once per frame of a quiet spell
 };
 
 struct Figures {
@@ -49,18 +49,15 @@ Figures Summarise(std::vector<double> micros) {
     std::sort(micros.begin(), micros.end());
     if (micros.empty()) return {0, 0, 0, 0};
     return {micros[micros.size() / 2], micros[micros.size() * 99 / 100], micros.back(),
-            static_cast<long>(std::count_if(micros.begin(), micros.end(),
-                                            [](double us) { return us > 2000.0; }))};
+            static_cast<long>(std::count_if(micros.begin(), micros.end(), [](double us) { return us > 2000.0; }))};
 }
 
 double Micros(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
 }
 
-void CommittedWrites(benchmark::State& state, const char* label, SqliteStoreOptions options,
-                     const Pace& pace) {
-    std::string folder =
-        (std::filesystem::temp_directory_path() / "mb_bench_store_XXXXXX").string();
+void CommittedWrites(benchmark::State& state, const char* label, SqliteStoreOptions options, const Pace& pace) {
+    std::string folder = (std::filesystem::temp_directory_path() / "mb_bench_store_XXXXXX").string();
     if (!::mkdtemp(folder.data())) {
         state.SkipWithError("mkdtemp failed");
         return;
@@ -102,14 +99,13 @@ void CommittedWrites(benchmark::State& state, const char* label, SqliteStoreOpti
     state.counters["p99_us"] = w.p99;
     state.counters["max_us"] = w.worst;
     state.counters["over_2ms"] = static_cast<double>(w.over2ms);
-    std::printf("%-44s median %7.1f us  p99 %7.1f us  max %8.1f us  over 2 ms: %ld of %d\n",
-                label, w.median, w.p99, w.worst, w.over2ms, kWrites);
+    std::printf("%-44s median %7.1f us  p99 %7.1f us  max %8.1f us  over 2 ms: %ld of %d\n", label, w.median, w.p99,
+                w.worst, w.over2ms, kWrites);
     if (!idleCalls.empty()) {
         const Figures c = Summarise(idleCalls);
         state.counters["idle_max_us"] = c.worst;
         std::printf("%-44s median %7.1f us  p99 %7.1f us  max %8.1f us  (%zu idle calls)\n",
-                    "  the OnIdle() calls of those quiet spells", c.median, c.p99, c.worst,
-                    idleCalls.size());
+                    "  the OnIdle() calls of those quiet spells", c.median, c.p99, c.worst, idleCalls.size());
     }
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
@@ -152,15 +148,13 @@ void BM_Full_PlayWithIdleMoments(benchmark::State& state) {
 // the writes go on. One write per millisecond is already far denser than play; back to
 // back is the worst case, where the worker never gets a quiet moment to finish in.
 void BM_Normal_1ms(benchmark::State& state) {
-    CommittedWrites(state, "NORMAL, no idle, 1 write/ms", Options(false),
-                    Steady(microseconds(1000)));
+    CommittedWrites(state, "NORMAL, no idle, 1 write/ms", Options(false), Steady(microseconds(1000)));
 }
 void BM_Full_1ms(benchmark::State& state) {
     CommittedWrites(state, "FULL, no idle, 1 write/ms", Options(true), Steady(microseconds(1000)));
 }
 void BM_Normal_BackToBack(benchmark::State& state) {
-    CommittedWrites(state, "NORMAL, no idle, back to back", Options(false),
-                    Steady(microseconds(0)));
+    CommittedWrites(state, "NORMAL, no idle, back to back", Options(false), Steady(microseconds(0)));
 }
 void BM_Full_BackToBack(benchmark::State& state) {
     CommittedWrites(state, "FULL, no idle, back to back", Options(true), Steady(microseconds(0)));
@@ -172,8 +166,7 @@ void BM_Normal_InWriter_1ms(benchmark::State& state) {
     options.backgroundCheckpoint = false;
     options.checkpointPages = 1000;
     options.hardLimitPages = 1000;
-    CommittedWrites(state, "NORMAL, checkpoint in writer, 1 write/ms", options,
-                    Steady(microseconds(1000)));
+    CommittedWrites(state, "NORMAL, checkpoint in writer, 1 write/ms", options, Steady(microseconds(1000)));
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ void Check(bool ok, const char* what) {
 
 // Records compared by their stored bytes, which hold every field (a NaN by its bits).
 bool Same(const DecodedDataSave& a, const DecodedDataSave& b) {
-    return a.library == b.library && a.warnings == b.warnings && DataSaveCodec::ToBytes(a.record) == DataSaveCodec::ToBytes(b.record);
+    return a.library == b.library && a.warnings == b.warnings &&
+        DataSaveCodec::ToBytes(a.record) == DataSaveCodec::ToBytes(b.record);
 }
 
 void Stream(std::span<const std::uint8_t> bytes) {

@@ -12,9 +12,9 @@ class Cell;
 
 class Block : public Component {
 public:
-    Vector2Int pos;          // grid position: column from the left, row from the bottom
-    Vector2Int modMoveStep;  // shift still to be carried out; (0, 0) = none
-    Ref<Cell> cellLocation;  // the cell it stands on
+    Vector2Int pos;            // grid position: column from the left, row from the bottom
+    Vector2Int modMoveStep;    // shift still to be carried out; (0, 0) = none
+    Ref<Cell> cellLocation;    // the cell it stands on
     bool isModRemove = false;  // marked for removal in the running resolution
 
     // Puts the block on `cell`: at once for timeMove <= 0, else sliding there over timeMove

@@ -14,9 +14,10 @@ void BlockSelected::SetPos(Vector2Int p) {
 }
 
 void BlockSelected::Awake() {
-    isShow.Subscribe([this](const bool& show) {
-              if (Image* a = aureImage.Get()) a->gameObject()->SetActive(show);
-              if (Image* b = blockImage.Get()) b->gameObject()->SetActive(show);
-          })
+    isShow
+        .Subscribe([this](const bool& show) {
+            if (Image* a = aureImage.Get()) a->gameObject()->SetActive(show);
+            if (Image* b = blockImage.Get()) b->gameObject()->SetActive(show);
+        })
         .AddTo(this);
 }

@@ -39,12 +39,16 @@ void BoostController::Rx() {
         })
         .AddTo(this);
     const Ref<ProgressManager> record(pm);
-    rx::EveryValueChanged([record] { return record ? record->ds.boost1 : 0; })
-        .Subscribe([this](const std::int32_t&) { ViewBoostBtn(); })
-        .AddTo(this);
-    rx::EveryValueChanged([record] { return record ? record->ds.boost2 : 0; })
-        .Subscribe([this](const std::int32_t&) { ViewBoostBtn(); })
-        .AddTo(this);
+    rx::EveryValueChanged([record] {
+        return record ? record->ds.boost1 : 0;
+    }).Subscribe([this](const std::int32_t&) {
+          ViewBoostBtn();
+      }).AddTo(this);
+    rx::EveryValueChanged([record] {
+        return record ? record->ds.boost2 : 0;
+    }).Subscribe([this](const std::int32_t&) {
+          ViewBoostBtn();
+      }).AddTo(this);
 }
 
 void BoostController::BtnClickBoost(int num) {
@@ -77,14 +81,14 @@ void BoostController::ViewBoostBtn() {
             if (Button* b = set.btn.Get()) b->interactable = true;
             if (icon) {
                 const Ref<Image> target(icon);
-                colorTweens_[i] = Tween::To<Color>([target] { return target ? target->color : Color{}; },
-                                                   [target](Color c) {
-                                                       if (target) target->color = c;
-                                                   },
-                                                   index == armed ? settings.selectedColor : settings.defaultColor,
-                                                   settings.timeA)
-                                      .Unscaled()
-                                      .Target(icon->gameObject());
+                colorTweens_[i] =
+                    Tween::To<Color>([target] { return target ? target->color : Color{}; },
+                                     [target](Color c) {
+                                         if (target) target->color = c;
+                                     },
+                                     index == armed ? settings.selectedColor : settings.defaultColor, settings.timeA)
+                        .Unscaled()
+                        .Target(icon->gameObject());
             }
         } else {
             if (Button* b = set.btn.Get()) b->interactable = false;

@@ -20,9 +20,9 @@ class Text;
 class BoostController : public Component {
 public:
     struct BoostBtnSet {
-        Ref<Button> btn;        // its kit button's action is "boost_1" or "boost_2"
-        Ref<Image> icon;        // coloured by state
-        Ref<Text> countText;    // the uses left
+        Ref<Button> btn;      // its kit button's action is "boost_1" or "boost_2"
+        Ref<Image> icon;      // coloured by state
+        Ref<Text> countText;  // the uses left
     };
 
     static constexpr float kUsedUpAlpha = 0.33f;

@@ -71,9 +71,8 @@ void FieldController::ClearCellsWithoutBlock() {
     for (const Ref<Cell>& ref : field->cellList) {
         Cell* cell = ref.Get();
         if (!cell) continue;
-        cell->isFilled = std::any_of(blocks.begin(), blocks.end(), [cell](const Ref<Block>& b) {
-            return b && b->pos == cell->pos;
-        });
+        cell->isFilled =
+            std::any_of(blocks.begin(), blocks.end(), [cell](const Ref<Block>& b) { return b && b->pos == cell->pos; });
         cell->block = nullptr;
     }
 }
@@ -159,9 +158,10 @@ const Figure* FieldController::FindFigureForSelectedBlocks() const {
         for (int y = 0; y < 4 && match; ++y)
             for (int x = 0; x < 4 && match; ++x) {
                 if (f.m[y][x] != 1) continue;
-                match = std::any_of(blockSelectedList.begin(), blockSelectedList.end(), [&](const Ref<BlockSelected>& m) {
-                    return m->pos.x - offset.x == x && m->pos.y - offset.y == y;
-                });
+                match =
+                    std::any_of(blockSelectedList.begin(), blockSelectedList.end(), [&](const Ref<BlockSelected>& m) {
+                        return m->pos.x - offset.x == x && m->pos.y - offset.y == y;
+                    });
             }
         if (match) return &f;
     }

@@ -33,10 +33,10 @@ public:
     static FieldController* Inst();
 
     // --- the block store
-    PrefabRef blockTemplate;             // one placed block, carrying a Block
-    Ref<GameObject> blockPath;           // parent of every block object
-    std::vector<Ref<Block>> blocks;      // every block on the board, in placing order
-    rx::Subject<CellEvent> inputEvent;   // the cells publish their pointer events here
+    PrefabRef blockTemplate;            // one placed block, carrying a Block
+    Ref<GameObject> blockPath;          // parent of every block object
+    std::vector<Ref<Block>> blocks;     // every block on the board, in placing order
+    rx::Subject<CellEvent> inputEvent;  // the cells publish their pointer events here
 
     // A new block standing on `cell` at once, appended to blocks.
     Block* SpawnBlock(Cell* cell);
@@ -52,11 +52,11 @@ public:
     void ClearBlocks();
 
     // --- tracing
-    rx::Property<bool> isPress{false};  // the primary pointer is held, anywhere on screen
+    rx::Property<bool> isPress{false};                  // the primary pointer is held, anywhere on screen
     std::vector<Ref<BlockSelected>> blockSelectedList;  // the markers, most recent first
-    rx::Property<std::int32_t> boostNum{0};  // the armed boost; tracing is off while not 0
-    std::int32_t lastSoundNum = 3;           // the last piano note played, 1 ... 7
-    std::string pianoMixerGroup;             // the output group of the piano notes
+    rx::Property<std::int32_t> boostNum{0};             // the armed boost; tracing is off while not 0
+    std::int32_t lastSoundNum = 3;                      // the last piano note played, 1 ... 7
+    std::string pianoMixerGroup;                        // the output group of the piano notes
 
     // The subscriptions, tied to this component's lifetime (once per game scene): cell
     // input -> SelectedBlock; press tracking after every frame's updates; release ->

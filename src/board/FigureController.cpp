@@ -40,7 +40,8 @@ const Figure* FigureController::GetRandomFigure(const std::vector<std::int32_t>&
     for (int attempt = 0; attempt < 100; ++attempt) {
         result = &figures[static_cast<std::size_t>(Random::Range(0, kFigureCount))];
         const int id = result->id;
-        if (!exceptions.empty() && std::none_of(exceptions.begin(), exceptions.end(), [id](std::int32_t e) { return e == id; }))
+        if (!exceptions.empty() &&
+            std::none_of(exceptions.begin(), exceptions.end(), [id](std::int32_t e) { return e == id; }))
             break;
     }
     return result;

@@ -20,8 +20,8 @@ std::vector<AccountBase::Accounts> AccountBase::ShippedAccounts() {
     // The "policy" button reads entry 4, so every account carries its policy page there as
     // well as in entry 3.
     return {
-        Accounts(AccountName::Kestrune, {"com.kestrune.*", "Kestrune", "#kestrune", home + "/kestrune/privacy",
-                                         home + "/kestrune/privacy"}),
+        Accounts(AccountName::Kestrune,
+                 {"com.kestrune.*", "Kestrune", "#kestrune", home + "/kestrune/privacy", home + "/kestrune/privacy"}),
         Accounts(AccountName::BRK,
                  {"com.brennick.*", " Brennick", "#brk", home + "/brk/privacy", home + "/brk/privacy"}),
     };

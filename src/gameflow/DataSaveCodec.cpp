@@ -27,8 +27,8 @@ namespace {
 
 constexpr std::string_view kDataSaveClass = "ProgressManager+DataSave";
 constexpr std::string_view kBlockDataClass = "ProgressManager+BlockData";
-constexpr std::string_view kIntListClass =
-    "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
+constexpr std::string_view kIntListClass = "System.Collections.Generic.List`1[[System.Int32, mscorlib, "
+                                           "Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
 constexpr std::string_view kIntListKey = "System.Collections.Generic.List`1[[System.Int32]]";
 constexpr std::string_view kBlockListKey = "System.Collections.Generic.List`1[[ProgressManager+BlockData]]";
 
@@ -44,11 +44,21 @@ struct FieldInfo {
     Field kind;
 };
 constexpr FieldInfo kFields[] = {
-    {"version", Field::Int},          {"countLaunch", Field::Int},      {"boost1", Field::Int},
-    {"boost2", Field::Int},           {"bestScore", Field::Int},        {"score", Field::Int},
-    {"lastScore", Field::Int},        {"isContinueGame", Field::Bool},  {"idFigures", Field::IntList},
-    {"lastPastNumFigures", Field::Int}, {"isBackMoveNow", Field::Bool}, {"isCanContinueScreen", Field::Bool},
-    {"blocksCurrent", Field::BlockList}, {"blocksPrevious", Field::BlockList}, {"adsShowK", Field::Float},
+    {"version", Field::Int},
+    {"countLaunch", Field::Int},
+    {"boost1", Field::Int},
+    {"boost2", Field::Int},
+    {"bestScore", Field::Int},
+    {"score", Field::Int},
+    {"lastScore", Field::Int},
+    {"isContinueGame", Field::Bool},
+    {"idFigures", Field::IntList},
+    {"lastPastNumFigures", Field::Int},
+    {"isBackMoveNow", Field::Bool},
+    {"isCanContinueScreen", Field::Bool},
+    {"blocksCurrent", Field::BlockList},
+    {"blocksPrevious", Field::BlockList},
+    {"adsShowK", Field::Float},
 };
 
 MemberType TypeOf(Field kind, std::string_view library) {
@@ -63,8 +73,7 @@ MemberType TypeOf(Field kind, std::string_view library) {
 }
 
 // D is DataSave or const DataSave.
-template <class D>
-auto IntField(D& d, std::string_view name) -> decltype(&d.score) {
+template <class D> auto IntField(D& d, std::string_view name) -> decltype(&d.score) {
     if (name == "version") return &d.version;
     if (name == "countLaunch") return &d.countLaunch;
     if (name == "boost1") return &d.boost1;
@@ -76,8 +85,7 @@ auto IntField(D& d, std::string_view name) -> decltype(&d.score) {
     return nullptr;
 }
 
-template <class D>
-auto BoolField(D& d, std::string_view name) -> decltype(&d.isBackMoveNow) {
+template <class D> auto BoolField(D& d, std::string_view name) -> decltype(&d.isBackMoveNow) {
     if (name == "isContinueGame") return &d.isContinueGame;
     if (name == "isBackMoveNow") return &d.isBackMoveNow;
     if (name == "isCanContinueScreen") return &d.isCanContinueScreen;
@@ -124,14 +132,14 @@ public:
     }
 
 private:
-    template <class Body>
-    std::int32_t Add(Body body) {
+    template <class Body> std::int32_t Add(Body body) {
         std::int32_t id = nextId_++;
         doc_.objects.emplace_hint(doc_.objects.end(), id, Object{id, std::move(body)});  // ids only grow
         return id;
     }
 
-    std::int32_t List(std::string name, MemberType itemsType, std::int32_t items, std::int32_t size, std::int32_t version) {
+    std::int32_t List(std::string name, MemberType itemsType, std::int32_t items, std::int32_t size,
+                      std::int32_t version) {
         ClassObject list{std::move(name), "", {}};
         list.members.reserve(3);
         list.members.push_back(Member{"_items", std::move(itemsType), Value::Ref(items)});
@@ -148,7 +156,8 @@ private:
         for (std::int32_t v : l) a.elements.emplace_back(Primitive::Int32(v));
         a.elements.resize(static_cast<std::size_t>(l.Capacity()), Value(Primitive::Int32(0)));
         std::int32_t items = Add(std::move(a));
-        return List(std::string(kIntListClass), MemberType::PrimitiveArray(PrimitiveType::Int32), items, l.Count(), l.Version());
+        return List(std::string(kIntListClass), MemberType::PrimitiveArray(PrimitiveType::Int32), items, l.Count(),
+                    l.Version());
     }
 
     std::int32_t BlockList(const RecordList<BlockData>& l, std::int32_t& emptyArray) {
@@ -211,7 +220,9 @@ public:
             std::string where = std::string("member ") + f.name;
             switch (f.kind) {
                 case Field::Int: *IntField(d, f.name) = Int(m->value, where); break;
-                case Field::Bool: *BoolField(d, f.name) = Want(m->value, PrimitiveType::Boolean, where).AsBoolean(); break;
+                case Field::Bool:
+                    *BoolField(d, f.name) = Want(m->value, PrimitiveType::Boolean, where).AsBoolean();
+                    break;
                 case Field::Float: d.adsShowK = Want(m->value, PrimitiveType::Single, where).AsSingle(); break;
                 case Field::IntList: d.idFigures = IntList(m->value, where); break;
                 case Field::BlockList: *BlockField(d, f.name) = BlockList(m->value, where); break;
@@ -239,20 +250,19 @@ private:
 
     // `where` is the place of the value in words, or what gives it: it is put together only
     // for a message, not for every block of a board.
-    template <class Where>
-    const Primitive& Want(const Value& v, PrimitiveType type, const Where& where) const {
+    template <class Where> const Primitive& Want(const Value& v, PrimitiveType type, const Where& where) const {
         if (!v.IsPrimitive() || v.AsPrimitive().type != type)
             Throw(Text(where) + " holds " + Describe(v) + " where a primitive of type " +
                   std::to_string(static_cast<int>(type)) + " belongs");
         return v.AsPrimitive();
     }
 
-    template <class Where>
-    std::int32_t Int(const Value& v, const Where& where) const { return Want(v, PrimitiveType::Int32, where).AsInt32(); }
+    template <class Where> std::int32_t Int(const Value& v, const Where& where) const {
+        return Want(v, PrimitiveType::Int32, where).AsInt32();
+    }
 
     static const std::string& Text(const std::string& where) { return where; }
-    template <class Where>
-    static std::string Text(const Where& where) { return where(); }
+    template <class Where> static std::string Text(const Where& where) { return where(); }
 
     // The list class object a member names, or nullptr for a null list.
     const ClassObject* ListObject(const Value& v, std::string_view key, const std::string& where) {
@@ -268,7 +278,8 @@ private:
     }
 
     // The backing array of a list and its count, checked against each other.
-    const ArrayObject& Items(const ClassObject& list, const std::string& where, std::int32_t& size, std::int32_t& version) {
+    const ArrayObject& Items(const ClassObject& list, const std::string& where, std::int32_t& size,
+                             std::int32_t& version) {
         const Member* items = list.Find("_items");
         const Member* sizeMember = list.Find("_size");
         if (items == nullptr || sizeMember == nullptr) Throw(where + " is a list without its _items and _size");
@@ -295,7 +306,8 @@ private:
             Throw(where + "._items is not an array of Int32");
         std::vector<std::int32_t> items;
         items.reserve(static_cast<std::size_t>(size));
-        for (std::int32_t i = 0; i < size; ++i) items.push_back(a.elements[static_cast<std::size_t>(i)].AsPrimitive().AsInt32());
+        for (std::int32_t i = 0; i < size; ++i)
+            items.push_back(a.elements[static_cast<std::size_t>(i)].AsPrimitive().AsInt32());
         return RecordList<std::int32_t>::Stored(std::move(items), a.lengths[0], version);
     }
 
@@ -356,7 +368,7 @@ constexpr std::int32_t kFirstBlockId = 9;
 
 constexpr std::uint8_t kSecondBlockList[] = {0x01, 5, 0, 0, 0, 4, 0, 0, 0, 0x09};  // ClassWithId 5 of 4, _items ->
 constexpr std::uint8_t kFiguresArray[] = {0x0f, kFiguresArrayId, 0, 0, 0};         // ArraySinglePrimitive 6
-constexpr std::uint8_t kBlockArrayShape[] = {0x00, 1, 0, 0, 0};                      // Single, rank 1
+constexpr std::uint8_t kBlockArrayShape[] = {0x00, 1, 0, 0, 0};                    // Single, rank 1
 
 void PutU8(std::vector<std::uint8_t>& out, std::uint8_t v) { out.push_back(v); }
 void PutI32(std::vector<std::uint8_t>& out, std::int32_t v) {
@@ -408,8 +420,10 @@ struct Layout {
             memberNames += std::string_view(f.name).size();
         }
         for (const FieldInfo& f : kFields)
-            PutU8(head, static_cast<std::uint8_t>(f.kind == Field::IntList || f.kind == Field::BlockList ? BinaryType::SystemClass
-                                                                                                       : BinaryType::Primitive));
+            PutU8(head,
+                  static_cast<std::uint8_t>(f.kind == Field::IntList || f.kind == Field::BlockList
+                                                ? BinaryType::SystemClass
+                                                : BinaryType::Primitive));
         for (const FieldInfo& f : kFields) {
             switch (f.kind) {
                 case Field::Int: PutU8(head, static_cast<std::uint8_t>(PrimitiveType::Int32)); break;
@@ -543,8 +557,8 @@ void WriteDirect(const DataSave& d, const Layout& layout, std::vector<std::uint8
     // Beside the fixed parts: at most 4 bytes a figure slot, a 5-byte reference and a
     // 17-byte record a block, and small records well within 256 bytes.
     const std::size_t most = layout.head.size() + layout.figures.size() + layout.blockList.size() +
-                             2 * layout.blockType.size() + layout.block.size() + 256 +
-                             4 * static_cast<std::size_t>(d.idFigures.Capacity()) + 22 * blocks;
+        2 * layout.blockType.size() + layout.block.size() + 256 + 4 * static_cast<std::size_t>(d.idFigures.Capacity()) +
+        22 * blocks;
     Sink s(out, most);
     s.Bytes(layout.head);
     for (std::int32_t v : {d.version, d.countLaunch, d.boost1, d.boost2, d.bestScore, d.score, d.lastScore}) s.I32(v);
@@ -729,7 +743,9 @@ private:
         WantI32(id);
     }
 
-    static bool Fits(std::int32_t count, std::int32_t capacity) { return capacity >= 0 && count >= 0 && count <= capacity; }
+    static bool Fits(std::int32_t count, std::int32_t capacity) {
+        return capacity >= 0 && count >= 0 && count <= capacity;
+    }
 
     // Array elements against the general reader's budget for the whole stream.
     bool Charge(std::int32_t elements) {
@@ -851,24 +867,25 @@ std::string DataSaveCodec::ToBase64(const DataSave& record, std::string_view lib
 Result<DecodedDataSave> DataSaveCodec::FromDocument(const Document& document) {
     try {
         return Mapper(document).Run();
-    } catch (const MapError& e) {
-        return nrbf::Fail(e.reason);
-    }
+    } catch (const MapError& e) { return nrbf::Fail(e.reason); }
 }
 
 Result<DecodedDataSave> DataSaveCodec::FromBytes(std::span<const std::uint8_t> bytes) {
-    if (std::optional<DecodedDataSave> direct = DirectReader(bytes, ReadOptions().limits).Run()) return std::move(*direct);
+    if (std::optional<DecodedDataSave> direct = DirectReader(bytes, ReadOptions().limits).Run())
+        return std::move(*direct);
     return ReadViaDocument(bytes, ReadOptions());
 }
 
-Result<DecodedDataSave> DataSaveCodec::FromBytesViaDocument(std::span<const std::uint8_t> bytes, const nrbf::ReadLimits& limits) {
+Result<DecodedDataSave> DataSaveCodec::FromBytesViaDocument(std::span<const std::uint8_t> bytes,
+                                                            const nrbf::ReadLimits& limits) {
     if (limits == ReadOptions().limits) return ReadViaDocument(bytes, ReadOptions());
     nrbf::ReadOptions options = ReadOptions();
     options.limits = limits;
     return ReadViaDocument(bytes, options);
 }
 
-std::optional<DecodedDataSave> DataSaveCodec::FromBytesDirect(std::span<const std::uint8_t> bytes, const nrbf::ReadLimits& limits) {
+std::optional<DecodedDataSave> DataSaveCodec::FromBytesDirect(std::span<const std::uint8_t> bytes,
+                                                              const nrbf::ReadLimits& limits) {
     return DirectReader(bytes, limits).Run();
 }
 

@@ -53,7 +53,8 @@ PrefabRef CellTemplate() {
     return std::make_shared<Prefab>("Cell", [](GameObject& root) {
         CentredRect(root, {BoardLayout::kCell, BoardLayout::kCell});
         // The cell's own picture takes the pointer: markers and blocks above it let it through.
-        Image* img = Picture(&root, BoardSprites::Cell(static_cast<int>(BoardLayout::kCell)), BoardPalette::emptyCell, true);
+        Image* img =
+            Picture(&root, BoardSprites::Cell(static_cast<int>(BoardLayout::kCell)), BoardPalette::emptyCell, true);
         auto* cell = root.AddComponent<Cell>();
         cell->rect = &root;
         cell->image = img;
@@ -88,7 +89,8 @@ BlockSelected* Marker(GameObject* parent, int index) {
     RectTransform::Place(*block, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {BoardLayout::kCell - 6, BoardLayout::kCell - 6});
     auto* sel = marker->AddComponent<BlockSelected>();
     sel->aureImage = Picture(aura, BoardSprites::Glow(136, 80), BoardPalette::traceGlow);
-    sel->blockImage = Picture(block, BoardSprites::Block(static_cast<int>(BoardLayout::kCell)), BoardPalette::traceBlock);
+    sel->blockImage =
+        Picture(block, BoardSprites::Block(static_cast<int>(BoardLayout::kCell)), BoardPalette::traceBlock);
     return sel;
 }
 

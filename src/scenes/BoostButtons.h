@@ -12,7 +12,7 @@ struct BoostLayout {
     static constexpr float kX = 170;       // each button's centre left / right of the middle
     static constexpr float kButton = 176;  // the round button
     static constexpr float kIcon = 96;
-    static constexpr float kBadge = 72;    // the count badge on its upper right
+    static constexpr float kBadge = 72;  // the count badge on its upper right
 };
 
 // Builds both buttons under the canvas and the controller on `board` (the object that

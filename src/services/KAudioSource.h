@@ -34,7 +34,7 @@ public:
     AudioSource* Source() const;
 
     int32_t id;
-    std::string clipName;  // as the caller asked for it; every lookup compares this
+    std::string clipName;                   // as the caller asked for it; every lookup compares this
     std::shared_ptr<const AudioClip> clip;  // null when the resources hold no such clip
     Ref<SoundSource> source;
     bool destroy;  // DestroyAllSounds may remove it

@@ -24,13 +24,11 @@ public:
     // --- random and lists
     static bool Rbool(float chance);
     static float GetRandValueInRange(Vector2 range);
-    template <class T>
-    static T RandomElement(const std::vector<T>& list) {
+    template <class T> static T RandomElement(const std::vector<T>& list) {
         if (list.empty()) return T{};
         return list[static_cast<std::size_t>(Random::Range(0, static_cast<int>(list.size())))];
     }
-    template <class T>
-    static void MixList(std::vector<T>& list) {
+    template <class T> static void MixList(std::vector<T>& list) {
         // The partner is drawn from the whole list every time, on purpose: replays of
         // recorded games depend on this exact sequence of draws.
         const int n = static_cast<int>(list.size());

@@ -28,10 +28,12 @@ struct PreferenceValues {
         BindSwitch(store, vibrationEnabled, KPreferences::kVibrationEnabledKey);
 
         mainValue.SetValue(store.GetFloat(KPreferences::kMainValueKey, 0.0f));
-        writers.push_back(mainValue.Subscribe([](const float& v) { Host::Store().SetFloat(KPreferences::kMainValueKey, v); }));
+        writers.push_back(
+            mainValue.Subscribe([](const float& v) { Host::Store().SetFloat(KPreferences::kMainValueKey, v); }));
 
         choose.SetValue(store.GetInt(KPreferences::kChooseKey, 0));
-        writers.push_back(choose.Subscribe([](const std::int32_t& v) { Host::Store().SetInt(KPreferences::kChooseKey, v); }));
+        writers.push_back(
+            choose.Subscribe([](const std::int32_t& v) { Host::Store().SetInt(KPreferences::kChooseKey, v); }));
     }
 
     // A switch is stored as an integer: any positive value reads as on, zero or a negative

@@ -15,11 +15,11 @@ class KPreferences {
 public:
     KPreferences() = delete;
 
-    static rx::Property<bool>& soundEnabled();          // "SoundEnabled", default true
-    static rx::Property<bool>& musicEnabled();          // "MusicEnabled", default true
-    static rx::Property<bool>& vibrationEnabled();      // "VibrationEnabled", default true
-    static rx::Property<float>& mainValue();            // "MainValue", default 0
-    static rx::Property<std::int32_t>& choose();        // "Choose", default 0
+    static rx::Property<bool>& soundEnabled();      // "SoundEnabled", default true
+    static rx::Property<bool>& musicEnabled();      // "MusicEnabled", default true
+    static rx::Property<bool>& vibrationEnabled();  // "VibrationEnabled", default true
+    static rx::Property<float>& mainValue();        // "MainValue", default 0
+    static rx::Property<std::int32_t>& choose();    // "Choose", default 0
 
     // The store keys, for the tools and tests that look at the stored form.
     static constexpr const char* kSoundEnabledKey = "SoundEnabled";

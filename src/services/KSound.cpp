@@ -27,8 +27,7 @@ int32_t FreeId(const std::vector<KSound::Entry>& clips) {
     return 0;  // 1..n are all held, so 0 is not
 }
 
-template <class Fn>
-void ForEachNamed(const std::string& clipName, bool isAll, Fn fn) {
+template <class Fn> void ForEachNamed(const std::string& clipName, bool isAll, Fn fn) {
     for (const KSound::Entry& e : KSound::clips()) {
         if (e->clipName != clipName) continue;
         if (AudioSource* s = e->Source()) fn(*s);

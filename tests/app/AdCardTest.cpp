@@ -28,7 +28,8 @@ struct Card : ::testing::Test {
     }
     // Taps the card's close button where a player would: its top-right corner.
     void TapClose() {
-        const Vector2 p = CanvasScaler::CanvasToScreen(CanvasScaler::ReferenceOrigin() + Vector2{990 - 70 + 15, 1510 - 70});
+        const Vector2 p =
+            CanvasScaler::CanvasToScreen(CanvasScaler::ReferenceOrigin() + Vector2{990 - 70 + 15, 1510 - 70});
         input.PointerDown(p);
         input.PointerUp(p, 0, 1);
         engine.Step(1.0 / 60);

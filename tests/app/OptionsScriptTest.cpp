@@ -12,8 +12,8 @@ OptionsResult Parse(std::vector<const char*> args, AppOptions& o) {
 
 TEST(AppOptions, ValuesAndErrors) {
     AppOptions o;
-    auto r = Parse({"--headless", "--seed", "42", "--lang", "ru", "--window", "720x1280", "--ads", "none",
-                    "--fps", "30", "--data-dir", "/tmp/x", "--frames", "10"},
+    auto r = Parse({"--headless", "--seed", "42", "--lang", "ru", "--window", "720x1280", "--ads", "none", "--fps",
+                    "30", "--data-dir", "/tmp/x", "--frames", "10"},
                    o);
     EXPECT_EQ(r.action, OptionsResult::Action::Run);
     EXPECT_TRUE(o.headless);
@@ -29,14 +29,16 @@ TEST(AppOptions, ValuesAndErrors) {
     r = Parse({"--help"}, h);
     EXPECT_EQ(r.action, OptionsResult::Action::Exit);
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* opt : {"--data-dir", "--lang", "--seed", "--headless", "--script", "--scene", "--window",
-                            "--ads", "--fps"})
+    for (const char* opt :
+         {"--data-dir", "--lang", "--seed", "--headless", "--script", "--scene", "--window", "--ads", "--fps"})
         EXPECT_NE(r.message.find(opt), std::string::npos) << opt;
 
     const std::vector<std::vector<const char*>> bad = {
-        {"--bogus"},          {"--lang", "de"},       {"--window", "big"},   {"--window", "10x10"},
-        {"--ads", "always"},  {"--fps", "0"},         {"--seed", "-1"},      {"--script", "/no/such/file"},
-        {"--fps", "abc"},     {"--window", "800x99999"},
+        {"--bogus"},         {"--lang", "de"},
+        {"--window", "big"}, {"--window", "10x10"},
+        {"--ads", "always"}, {"--fps", "0"},
+        {"--seed", "-1"},    {"--script", "/no/such/file"},
+        {"--fps", "abc"},    {"--window", "800x99999"},
     };
     for (const auto& args : bad) {
         AppOptions b;
@@ -121,18 +123,19 @@ TEST(ScriptRun, WaitsFramesAndPointerPaths) {
     EXPECT_EQ(r.state(), ScriptRunner::State::Finished);
     // 0.5 s at 60 fps is 30 frames; the screenshot comes right after them.
     EXPECT_EQ(h.shots, (std::vector<std::string>{"a.png@30"}));
-    const int move = static_cast<int>(InputEventType::PointerMove), down = static_cast<int>(InputEventType::PointerDown),
-              up = static_cast<int>(InputEventType::PointerUp);
+    const int move = static_cast<int>(InputEventType::PointerMove),
+              down = static_cast<int>(InputEventType::PointerDown), up = static_cast<int>(InputEventType::PointerUp);
     auto ev = [](int frame, int type, int x, int y) {
         return std::to_string(frame) + ":" + std::to_string(type) + "@" + std::to_string(x) + "," + std::to_string(y);
     };
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        ev(33, move, 50, 100), ev(33, down, 50, 100), ev(34, up, 50, 100),   // tap, canvas → screen
-                        ev(35, move, 100, 500), ev(35, down, 100, 500),                    // press-cell 0 0
-                        ev(36, move, 110, 500),                                            // drag-cell 1 0
-                        ev(37, up, 110, 500),                                              // release
-                        ev(38, move, 10, 20), ev(38, down, 10, 20), ev(39, up, 10, 20),    // tap-action
-                    }));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{
+                  ev(33, move, 50, 100), ev(33, down, 50, 100), ev(34, up, 50, 100),  // tap, canvas → screen
+                  ev(35, move, 100, 500), ev(35, down, 100, 500),                     // press-cell 0 0
+                  ev(36, move, 110, 500),                                             // drag-cell 1 0
+                  ev(37, up, 110, 500),                                               // release
+                  ev(38, move, 10, 20), ev(38, down, 10, 20), ev(39, up, 10, 20),     // tap-action
+              }));
 }
 
 TEST(ScriptRun, MissingTargetsStopTheRunWithTheLine) {

@@ -30,8 +30,7 @@ ProgramRun Mirabloc(const std::string& args, const std::string& env = "") {
 struct Folder {
     fs::path path;
     Folder() {
-        path = fs::path(MB_BINARY_DIR) / "test-app" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        path = fs::path(MB_BINARY_DIR) / "test-app" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -43,9 +42,11 @@ struct Folder {
 
 TEST(Program, HeadlessScriptWritesAScreenshotAndADump) {
     Folder f;
-    const fs::path script = f.Write("run.txt", "frames 3\nscreenshot " + (f.path / "shot.png").string() + "\ndump " +
-                                                   (f.path / "dump.json").string() + "\nquit\n");
-    ProgramRun r = Mirabloc("--headless --seed 5 --data-dir " + (f.path / "data").string() + " --script " + script.string());
+    const fs::path script = f.Write("run.txt",
+                                    "frames 3\nscreenshot " + (f.path / "shot.png").string() + "\ndump " +
+                                        (f.path / "dump.json").string() + "\nquit\n");
+    ProgramRun r =
+        Mirabloc("--headless --seed 5 --data-dir " + (f.path / "data").string() + " --script " + script.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(fs::exists(f.path / "shot.png"));
     EXPECT_GT(fs::file_size(f.path / "shot.png"), 1000u);
@@ -89,7 +90,7 @@ TEST(Program, BadInputGetsAClearMessageAndItsExitCode) {
 TEST(Program, MissingAssetsAndNoSoundDeviceAreLoggedNotFatal) {
     Folder f;
     ProgramRun r = Mirabloc("--headless --frames 3 --assets " + (f.path / "no-assets").string() + " --data-dir " +
-                     (f.path / "data").string());
+                            (f.path / "data").string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("No sound clips in"), std::string::npos) << r.output;
     ProgramRun help = Mirabloc("--help");

@@ -179,4 +179,6 @@ private:
 
 }  // namespace boardtest
 
-inline std::ostream& operator<<(std::ostream& os, const Vector2Int& v) { return os << "(" << v.x << ", " << v.y << ")"; }
+inline std::ostream& operator<<(std::ostream& os, const Vector2Int& v) {
+    return os << "(" << v.x << ", " << v.y << ")";
+}

@@ -45,7 +45,8 @@ TEST(BoardLook, EmptyTracedAndPlacedCellsReadApartInTheRenderedScene) {
     BoardGame g;
     FieldController& b = g.board();
     for (int x = 0; x < 7; ++x) b.SpawnBlock(&g.cell(x, 0));
-    for (Vector2Int c : {Vector2Int{8, 1}, Vector2Int{8, 2}, Vector2Int{9, 2}, Vector2Int{0, 9}}) b.SpawnBlock(&g.cell(c.x, c.y));
+    for (Vector2Int c : {Vector2Int{8, 1}, Vector2Int{8, 2}, Vector2Int{9, 2}, Vector2Int{0, 9}})
+        b.SpawnBlock(&g.cell(c.x, c.y));
     b.SetFigure(0, 200);
     b.SetFigure(1, 402);
     g.Press(3, 6);
@@ -92,7 +93,8 @@ TEST(BoardLook, TheBoostButtonsShowArmedIdleAndUsedUpApart) {
     BoardGame g;
     FieldController& b = g.board();
     for (int x = 0; x < 9; ++x) b.SpawnBlock(&g.cell(x, 0));
-    for (Vector2Int c : {Vector2Int{3, 4}, Vector2Int{4, 4}, Vector2Int{4, 5}, Vector2Int{7, 8}}) b.SpawnBlock(&g.cell(c.x, c.y));
+    for (Vector2Int c : {Vector2Int{3, 4}, Vector2Int{4, 4}, Vector2Int{4, 5}, Vector2Int{7, 8}})
+        b.SpawnBlock(&g.cell(c.x, c.y));
     g.ds().boost2 = 0;
     g.board().boostNum.SetValue(1);
     BoostController::Inst()->ViewBoostBtn();

@@ -101,8 +101,16 @@ TEST(LineRemoval, FullLinesGoAndTheSurvivorsCloseRanksTowardTheCentreLines) {
         int removed, points;
     };
     const std::vector<Case> cases = {
-        {"row 4 (lower half)", Row(4), {{{0, 0}, {0, 1}}, {{3, 3}, {3, 4}}, {{2, 6}, {2, 6}}, {{7, 9}, {7, 9}}}, 10, 10},
-        {"row 5 (upper half)", Row(5), {{{0, 0}, {0, 0}}, {{3, 4}, {3, 4}}, {{2, 6}, {2, 5}}, {{7, 9}, {7, 8}}}, 10, 10},
+        {"row 4 (lower half)",
+         Row(4),
+         {{{0, 0}, {0, 1}}, {{3, 3}, {3, 4}}, {{2, 6}, {2, 6}}, {{7, 9}, {7, 9}}},
+         10,
+         10},
+        {"row 5 (upper half)",
+         Row(5),
+         {{{0, 0}, {0, 0}}, {{3, 4}, {3, 4}}, {{2, 6}, {2, 5}}, {{7, 9}, {7, 8}}},
+         10,
+         10},
         {"rows 3 and 4", Row(3) + Row(4), {{{0, 0}, {0, 2}}, {{1, 2}, {1, 4}}, {{6, 7}, {6, 7}}}, 20, 30},
         {"column 0", Column(0), {{{3, 3}, {3, 3}}, {{1, 9}, {1, 9}}, {{9, 0}, {9, 0}}}, 10, 10},
         {"column 9", Column(9), {{{0, 0}, {0, 0}}, {{5, 5}, {5, 5}}, {{8, 9}, {8, 9}}}, 10, 10},
@@ -145,8 +153,8 @@ TEST(LineRemoval, FullLinesGoAndTheSurvivorsCloseRanksTowardTheCentreLines) {
 }
 
 TEST(LineRemoval, ScoresByTheBlocksRemovedInOneGo) {
-    const std::vector<std::pair<int, int>> table = {{0, 0},   {1, 0},   {2, 10},  {10, 10},  {11, 30},
-                                                    {20, 30}, {21, 50}, {30, 50}, {31, 80},  {40, 80},
+    const std::vector<std::pair<int, int>> table = {{0, 0},    {1, 0},    {2, 10},   {10, 10},  {11, 30},
+                                                    {20, 30},  {21, 50},  {30, 50},  {31, 80},  {40, 80},
                                                     {41, 120}, {50, 120}, {51, 150}, {100, 150}};
     BoardGame g;
     FieldController& b = g.board();

@@ -185,15 +185,8 @@ TEST(PianoWalk, StepsUpOrDownWithinOneToSeven) {
         {6, true, 3, 7},   // clamped at the top
         {2, false, 3, 1},  // clamped at the bottom
         {7, false, 1, 5},  // down from 7 falls twice
-        {7, false, 2, 3},
-        {7, false, 3, 1},
-        {3, true, 1, 4},
-        {3, false, 2, 1},
-        {4, false, 3, 1},
-        {5, true, 3, 7},
-        {1, true, 3, 4},
-        {1, false, 1, 2},
-        {6, false, 1, 5},
+        {7, false, 2, 3}, {7, false, 3, 1}, {3, true, 1, 4},  {3, false, 2, 1}, {4, false, 3, 1},
+        {5, true, 3, 7},  {1, true, 3, 4},  {1, false, 1, 2}, {6, false, 1, 5},
     };
     BoardGame g;
     FieldController& b = g.board();

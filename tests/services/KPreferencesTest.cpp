@@ -14,8 +14,7 @@
 namespace {
 
 // Runs `body` in an engine run on `store`.
-template <class F>
-void InRun(KeyValueStore& store, F body) {
+template <class F> void InRun(KeyValueStore& store, F body) {
     Engine engine{EngineOptions{1}};
     Host::Get().store = &store;
     body();

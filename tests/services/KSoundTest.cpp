@@ -54,9 +54,9 @@ protected:
     KSoundTest() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ = std::filesystem::temp_directory_path() /
-                  ("mb_ksound_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        for (const auto& [name, seconds] : {std::pair<const char*, double>{"click", 0.5}, {"back", 0.5},
-                                            {"x", 1.0}, {"5/3", 0.5}, {"music", 2.0}})
+            ("mb_ksound_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        for (const auto& [name, seconds] :
+             {std::pair<const char*, double>{"click", 0.5}, {"back", 0.5}, {"x", 1.0}, {"5/3", 0.5}, {"music", 2.0}})
             WriteWav(folder_ / KSound::RESOURCES_SOUND_PATH / (std::string(name) + ".wav"), seconds);
         device_ = std::make_unique<SilentAudioDevice>(folder_ / KSound::RESOURCES_SOUND_PATH,
                                                       [this] { return engine_->clock.unscaledTime; });

@@ -221,7 +221,8 @@ protected:
         o->AddComponent<Button>();
         auto* s = o->AddComponent<KButtonSwitch>();
         s->type = type;
-        for (int i = 0; i < sprites; ++i) s->spriteList.push_back(std::make_shared<Sprite>("s" + std::to_string(i), 4, 4));
+        for (int i = 0; i < sprites; ++i)
+            s->spriteList.push_back(std::make_shared<Sprite>("s" + std::to_string(i), 4, 4));
         o->SetActive(false);  // the fields above take effect at enabling
         o->SetActive(true);
         return s;

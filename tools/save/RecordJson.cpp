@@ -33,8 +33,7 @@ ordered_json FloatJson(float f) {
     return std::stod(std::string(text, end));
 }
 
-template <class T>
-ordered_json ListJson(const RecordList<T>& list, ordered_json items) {
+template <class T> ordered_json ListJson(const RecordList<T>& list, ordered_json items) {
     ordered_json j;
     j["capacity"] = list.Capacity();
     j["_version"] = list.Version();
@@ -82,8 +81,7 @@ float FloatFromBits(const json& j) {
 }
 
 // A list object, a plain array of items, or null. `item` reads one element.
-template <class T, class F>
-RecordList<T> List(const json& j, const std::string& where, F item) {
+template <class T, class F> RecordList<T> List(const json& j, const std::string& where, F item) {
     if (j.is_null()) return {};
     const json* items = &j;
     std::optional<std::int32_t> capacity, version;
@@ -127,10 +125,23 @@ BlockData Block(const json& j, const std::string& where) {
 
 JsonRecord Parse(const json& j) {
     if (!j.is_object()) Throw("a record is a JSON object");
-    static const std::set<std::string> known = {
-        "library", "version", "countLaunch", "boost1", "boost2", "bestScore", "score", "lastScore",
-        "isContinueGame", "idFigures", "lastPastNumFigures", "isBackMoveNow", "isCanContinueScreen",
-        "blocksCurrent", "blocksPrevious", "adsShowK", "adsShowKBits"};
+    static const std::set<std::string> known = {"library",
+                                                "version",
+                                                "countLaunch",
+                                                "boost1",
+                                                "boost2",
+                                                "bestScore",
+                                                "score",
+                                                "lastScore",
+                                                "isContinueGame",
+                                                "idFigures",
+                                                "lastPastNumFigures",
+                                                "isBackMoveNow",
+                                                "isCanContinueScreen",
+                                                "blocksCurrent",
+                                                "blocksPrevious",
+                                                "adsShowK",
+                                                "adsShowKBits"};
     for (const auto& [k, v] : j.items())
         if (!known.contains(k)) Throw("unknown key \"" + k + "\"");
 
@@ -139,8 +150,8 @@ JsonRecord Parse(const json& j) {
     if (j.contains("library")) {
         // Another version of our own library, nothing else: the name also stands inside a
         // class name of the stored form.
-        static const std::regex form(
-            "Mirabloc\\.Game, Version=[0-9]{1,5}\\.[0-9]{1,5}\\.[0-9]{1,5}\\.[0-9]{1,5}, Culture=neutral, PublicKeyToken=null");
+        static const std::regex form("Mirabloc\\.Game, Version=[0-9]{1,5}\\.[0-9]{1,5}\\.[0-9]{1,5}\\.[0-9]{1,5}, "
+                                     "Culture=neutral, PublicKeyToken=null");
         if (!j.at("library").is_string() || !std::regex_match(j.at("library").get<std::string>(), form))
             Throw("library must read \"" + std::string(DataSaveCodec::kLibrary) + "\", with any version");
         out.library = j.at("library").get<std::string>();
@@ -164,12 +175,14 @@ JsonRecord Parse(const json& j) {
     boolField("isBackMoveNow", d.isBackMoveNow);
     boolField("isCanContinueScreen", d.isCanContinueScreen);
     if (j.contains("blocksCurrent")) d.blocksCurrent = List<BlockData>(j.at("blocksCurrent"), "blocksCurrent", Block);
-    if (j.contains("blocksPrevious")) d.blocksPrevious = List<BlockData>(j.at("blocksPrevious"), "blocksPrevious", Block);
+    if (j.contains("blocksPrevious"))
+        d.blocksPrevious = List<BlockData>(j.at("blocksPrevious"), "blocksPrevious", Block);
     if (j.contains("adsShowK")) d.adsShowK = FloatOf(j.at("adsShowK"), "adsShowK");
     if (j.contains("adsShowKBits")) {
         const float fromBits = FloatFromBits(j.at("adsShowKBits"));
-        const bool agree = std::isnan(fromBits) ? std::isnan(d.adsShowK)
-                                                : std::bit_cast<std::uint32_t>(fromBits) == std::bit_cast<std::uint32_t>(d.adsShowK);
+        const bool agree = std::isnan(fromBits)
+            ? std::isnan(d.adsShowK)
+            : std::bit_cast<std::uint32_t>(fromBits) == std::bit_cast<std::uint32_t>(d.adsShowK);
         if (j.contains("adsShowK") && !agree) Throw("adsShowK and adsShowKBits disagree");
         d.adsShowK = fromBits;
     }
@@ -208,7 +221,5 @@ ordered_json RecordJson::ToJson(const DataSave& d, const std::string& library) {
 nrbf::Result<JsonRecord> RecordJson::FromJson(const json& j) {
     try {
         return Parse(j);
-    } catch (const JsonError& e) {
-        return nrbf::Fail(e.reason);
-    }
+    } catch (const JsonError& e) { return nrbf::Fail(e.reason); }
 }

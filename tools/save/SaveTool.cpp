@@ -75,7 +75,8 @@ std::unique_ptr<KeyValueStore> OpenStore(const Context& c, bool create, int& sta
     } else if (auto found = GameDataFolder::Default(c.env.getenv)) {
         dir = *found;
     } else {
-        status = c.Fail("cannot tell where the game's data folder is (neither XDG_DATA_HOME nor HOME is set); give --data-dir");
+        status = c.Fail(
+            "cannot tell where the game's data folder is (neither XDG_DATA_HOME nor HOME is set); give --data-dir");
         return nullptr;
     }
     std::error_code ec;
@@ -98,7 +99,8 @@ std::unique_ptr<KeyValueStore> OpenStore(const Context& c, bool create, int& sta
 }
 
 int Written(const Context& c, const KeyValueStore& store, const std::string& what) {
-    if (!store.IsPersistent()) return c.Fail("writing the store failed (the reason is logged above); nothing was changed");
+    if (!store.IsPersistent())
+        return c.Fail("writing the store failed (the reason is logged above); nothing was changed");
     c.env.out << what << "\n";
     return kOk;
 }
@@ -146,15 +148,18 @@ int Show(const Context& c) {
             const std::string n = e.key.substr(damagedPrefix.size());
             int value = 0;
             auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
-            if (ec == std::errc() && end == n.data() + n.size() && !n.empty() && n[0] != '0') damaged.emplace(value, std::move(e));
+            if (ec == std::errc() && end == n.data() + n.size() && !n.empty() && n[0] != '0')
+                damaged.emplace(value, std::move(e));
         }
     }
     auto describe = [](const StoreEntry& e) {
         ordered_json j;
         if (e.type != StoreType::String) {
             j["error"] = "the entry is of type " + TypeName(e.type) + ", not text";
-            if (e.type == StoreType::Int) j["value"] = e.intValue;
-            else j["value"] = FloatText(e.floatValue);
+            if (e.type == StoreType::Int)
+                j["value"] = e.intValue;
+            else
+                j["value"] = FloatText(e.floatValue);
             return j;
         }
         auto decoded = DataSaveCodec::FromBase64(e.stringValue);
@@ -164,8 +169,10 @@ int Show(const Context& c) {
         return j;
     };
     ordered_json out = ordered_json::object();
-    if (record) out[record->key] = describe(*record);
-    else c.env.err << "mirabloc-save: no record under \"" << c.key << "\"\n";
+    if (record)
+        out[record->key] = describe(*record);
+    else
+        c.env.err << "mirabloc-save: no record under \"" << c.key << "\"\n";
     if (copy) out[copy->key] = describe(*copy);
     for (const auto& [n, e] : damaged) out[e.key] = describe(e);
     // Invalid UTF-8 in a damaged text is shown replaced rather than refused.
@@ -179,7 +186,8 @@ int Export(const Context& c) {
     if (!store) return status;
     for (const StoreEntry& e : store->Entries()) {
         if (e.key != c.key) continue;
-        if (e.type != StoreType::String) return c.Fail("the entry \"" + c.key + "\" is of type " + TypeName(e.type) + ", not a record");
+        if (e.type != StoreType::String)
+            return c.Fail("the entry \"" + c.key + "\" is of type " + TypeName(e.type) + ", not a record");
         c.env.out << e.stringValue << "\n";
         return kOk;
     }
@@ -190,7 +198,8 @@ int Import(const Context& c, bool raw) {
     const std::string text = ReadAll(c.env.in);
     if (!raw) {
         auto decoded = DataSaveCodec::FromBase64(text);
-        if (!decoded) return c.Fail("refused, the record does not decode: " + decoded.Reason() + " (--raw stores it anyway)");
+        if (!decoded)
+            return c.Fail("refused, the record does not decode: " + decoded.Reason() + " (--raw stores it anyway)");
         for (const std::string& w : decoded->warnings) c.env.err << "warning: " << w << "\n";
     }
     int status = kOk;
@@ -212,7 +221,8 @@ int PrefsList(const Context& c) {
             case StoreType::Int: c.env.out << e.intValue; break;
             case StoreType::Float: c.env.out << FloatText(e.floatValue); break;
             case StoreType::String:
-                c.env.out << nlohmann::json(e.stringValue).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+                c.env.out
+                    << nlohmann::json(e.stringValue).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
                 break;
         }
         c.env.out << "\n";
@@ -230,7 +240,8 @@ int PrefsSet(const Context& c, const std::string& key, const PrefValue& v) {
         std::int32_t value = 0;
         const std::string& s = *v.intText;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-        if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return c.Fail("\"" + s + "\" is not a 32-bit integer");
+        if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+            return c.Fail("\"" + s + "\" is not a 32-bit integer");
         auto store = OpenStore(c, true, status);
         if (!store) return status;
         store->SetInt(key, value);
@@ -250,7 +261,9 @@ int PrefsSet(const Context& c, const std::string& key, const PrefValue& v) {
     auto store = OpenStore(c, true, status);
     if (!store) return status;
     store->SetString(key, *v.stringText);
-    return Written(c, *store, key + " = " + nlohmann::json(*v.stringText).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return Written(c, *store,
+                   key + " = " +
+                       nlohmann::json(*v.stringText).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 int PrefsDelete(const Context& c, const std::string& key) {
@@ -306,7 +319,8 @@ int SaveTool::Run(const std::vector<std::string>& args, SaveToolEnv env) {
         env.out << app.help();
         return kOk;
     } catch (const CLI::ParseError& e) {
-        env.err << "mirabloc-save: " << e.what() << "\n" << "Run with --help for the commands.\n";
+        env.err << "mirabloc-save: " << e.what() << "\n"
+                << "Run with --help for the commands.\n";
         return kBadUsage;
     }
 

@@ -14,8 +14,7 @@ Shape ShapeFor(double hz, double q) {
 }
 }  // namespace
 
-Biquad::Biquad(double b0, double b1, double b2, double a1, double a2)
-    : b0_(b0), b1_(b1), b2_(b2), a1_(a1), a2_(a2) {}
+Biquad::Biquad(double b0, double b1, double b2, double a1, double a2) : b0_(b0), b1_(b1), b2_(b2), a1_(a1), a2_(a2) {}
 
 Biquad Biquad::LowPass(double cutoffHz, double q) {
     const auto [c, alpha] = ShapeFor(cutoffHz, q);

@@ -12,9 +12,7 @@ void Fade(Samples& samples, double fadeIn, double fadeOut) {
     const std::size_t n = samples.size();
     const std::size_t in = std::min(n, SampleCount(fadeIn));
     const std::size_t out = std::min(n, SampleCount(fadeOut));
-    for (std::size_t k = 0; k < in; ++k) {
-        samples[k] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * k / in));
-    }
+    for (std::size_t k = 0; k < in; ++k) { samples[k] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * k / in)); }
     // Reaches exactly zero on the last sample.
     for (std::size_t k = 0; k < out; ++k) {
         const double x = out > 1 ? static_cast<double>(k) / (out - 1) : 1.0;
@@ -35,9 +33,7 @@ void Mastering::Finish(Samples& samples, const MasterSettings& settings) {
     const std::size_t n = samples.size();
     auto bump = [n](std::size_t k) { return std::sin(kPi * (k + 0.5) / n); };
     for (std::size_t k = 0; k < n; ++k) bumpSum += bump(k);
-    for (std::size_t k = 0; k < n; ++k) {
-        samples[k] -= static_cast<float>(mean * n * bump(k) / bumpSum);
-    }
+    for (std::size_t k = 0; k < n; ++k) { samples[k] -= static_cast<float>(mean * n * bump(k) / bumpSum); }
     const double peak = Peak(samples);
     assert(peak > 0);
     const auto scale = static_cast<float>(settings.peak / peak);

@@ -6,10 +6,10 @@
 #include "synth/Samples.h"
 
 struct MasterSettings {
-    double peak = 0.5;          // of full scale
-    double lowPassHz = 7000;    // the soft low-pass
-    double fadeIn = 0.002;      // seconds
-    double fadeOut = 0.02;      // seconds
+    double peak = 0.5;        // of full scale
+    double lowPassHz = 7000;  // the soft low-pass
+    double fadeIn = 0.002;    // seconds
+    double fadeOut = 0.02;    // seconds
 };
 
 class Mastering {

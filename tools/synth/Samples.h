@@ -10,6 +10,4 @@ constexpr double kPi = 3.14159265358979323846;
 
 using Samples = std::vector<float>;
 
-inline std::size_t SampleCount(double seconds) {
-    return static_cast<std::size_t>(std::lround(seconds * kSampleRate));
-}
+inline std::size_t SampleCount(double seconds) { return static_cast<std::size_t>(std::lround(seconds * kSampleRate)); }

@@ -14,8 +14,7 @@ namespace {
 // Equal-tempered pitch, in semitones from A4.
 double Pitch(double semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
-constexpr double kC5 = 3, kE5 = 7, kG5 = 10, kA5 = 12, kB5 = 14, kC6 = 15,
-                 kE6 = 19, kG6 = 22, kC7 = 27;
+constexpr double kC5 = 3, kE5 = 7, kG5 = 10, kA5 = 12, kB5 = 14, kC6 = 15, kE6 = 19, kG6 = 22, kC7 = 27;
 
 Samples Silence(double seconds) { return Samples(SampleCount(seconds), 0.0f); }
 
@@ -134,14 +133,15 @@ const std::vector<std::pair<std::string, Recipe>>& Recipes() {
         for (int note = 1; note <= 7; ++note) {
             r.emplace_back("5/" + std::to_string(note), [note] { return PianoNote(note); });
         }
-        r.insert(r.end(), {{"blocks_delete", BlocksDelete},
-                           {"combo", Combo},
-                           {"continue", Continue},
-                           {"result", Result},
-                           {"gift_take", GiftTake},
-                           {"gift_alert", GiftAlert},
-                           {"boost_add", BoostAdd},
-                           {"boost_destroy", BoostDestroy}});
+        r.insert(r.end(),
+                 {{"blocks_delete", BlocksDelete},
+                  {"combo", Combo},
+                  {"continue", Continue},
+                  {"result", Result},
+                  {"gift_take", GiftTake},
+                  {"gift_alert", GiftAlert},
+                  {"boost_add", BoostAdd},
+                  {"boost_destroy", BoostDestroy}});
         return r;
     }();
     return recipes;

@@ -24,14 +24,13 @@ std::size_t FirstSample(const Samples& out, double start) {
 
 // One exponentially decaying sine partial with an attack ramp, starting at phase 0 so it
 // enters without a step.
-void AddDecayingSine(Samples& out, double start, double hz, double amp, double tauFast,
-                     double tauSlow, double fastShare, double attack) {
+void AddDecayingSine(Samples& out, double start, double hz, double amp, double tauFast, double tauSlow,
+                     double fastShare, double attack) {
     if (hz >= kSampleRate * 0.45) return;  // would alias
     const double step = 2 * kPi * hz / kSampleRate;
     for (std::size_t i = FirstSample(out, start), k = 0; i < out.size(); ++i, ++k) {
         const double t = static_cast<double>(k) / kSampleRate;
-        const double env =
-            fastShare * std::exp(-t / tauFast) + (1 - fastShare) * std::exp(-t / tauSlow);
+        const double env = fastShare * std::exp(-t / tauFast) + (1 - fastShare) * std::exp(-t / tauSlow);
         if (env < kSilent && t > attack) break;
         out[i] += static_cast<float>(amp * env * Ramp(t, attack) * std::sin(step * k));
     }
@@ -40,8 +39,8 @@ void AddDecayingSine(Samples& out, double start, double hz, double amp, double t
 
 void Voices::Piano(Samples& out, double start, double hz, double gain, std::uint64_t seed) {
     NoiseSource noise(seed);
-    constexpr double kStiffness = 0.0002;      // B of the stretched partials
-    constexpr double kHammerPosition = 0.12;   // strike point along the string (fraction)
+    constexpr double kStiffness = 0.0002;     // B of the stretched partials
+    constexpr double kHammerPosition = 0.12;  // strike point along the string (fraction)
     constexpr double kAttack = 0.003;
     constexpr std::array<double, 3> kStringCents = {-0.8, 0.0, 0.9};
     // Higher notes ring shorter, as on the instrument.
@@ -49,16 +48,15 @@ void Voices::Piano(Samples& out, double start, double hz, double gain, std::uint
     for (int n = 1; n <= 14; ++n) {
         const double partialHz = n * hz * std::sqrt(1 + kStiffness * n * n);
         if (partialHz > 9000) break;
-        const double amp = std::abs(std::sin(kPi * n * kHammerPosition)) /
-                           std::abs(std::sin(kPi * kHammerPosition)) / std::pow(n, 1.15) *
-                           std::exp(-(partialHz - hz) / 3000);  // felt hammers are soft
+        const double amp = std::abs(std::sin(kPi * n * kHammerPosition)) / std::abs(std::sin(kPi * kHammerPosition)) /
+            std::pow(n, 1.15) * std::exp(-(partialHz - hz) / 3000);  // felt hammers are soft
         const double tauFast = 0.45 * lengthScale / (1 + 0.45 * (n - 1));
         const double tauSlow = 2.6 * lengthScale / (1 + 0.3 * (n - 1));
         for (double cents : kStringCents) {
             // The outer strings are tuned a little differently on every note.
             const double detune = n == 1 && cents == 0.0 ? 0.0 : cents * noise.Range(0.7, 1.3);
-            AddDecayingSine(out, start, partialHz * std::pow(2.0, detune / 1200.0),
-                            gain * amp / kStringCents.size(), tauFast, tauSlow, 0.7, kAttack);
+            AddDecayingSine(out, start, partialHz * std::pow(2.0, detune / 1200.0), gain * amp / kStringCents.size(),
+                            tauFast, tauSlow, 0.7, kAttack);
         }
     }
     // The felt hitting the strings: a few milliseconds of band-passed noise.
@@ -103,8 +101,7 @@ void Voices::Tock(Samples& out, double start, double hz, double gain, double dec
     }
 }
 
-void Voices::Glide(Samples& out, double start, double seconds, double fromHz, double toHz,
-                   double gain) {
+void Voices::Glide(Samples& out, double start, double seconds, double fromHz, double toHz, double gain) {
     double phase = 0;
     const std::size_t length = SampleCount(seconds);
     for (std::size_t i = FirstSample(out, start), k = 0; i < out.size() && k < length; ++i, ++k) {
@@ -118,8 +115,8 @@ void Voices::Glide(Samples& out, double start, double seconds, double fromHz, do
     }
 }
 
-void Voices::NoiseSweep(Samples& out, double start, double seconds, double fromHz, double toHz,
-                        double q, double gain, NoiseSource& noise) {
+void Voices::NoiseSweep(Samples& out, double start, double seconds, double fromHz, double toHz, double q, double gain,
+                        NoiseSource& noise) {
     StateVariableFilter filter;
     const std::size_t length = SampleCount(seconds);
     for (std::size_t i = FirstSample(out, start), k = 0; i < out.size() && k < length; ++i, ++k) {
@@ -130,8 +127,7 @@ void Voices::NoiseSweep(Samples& out, double start, double seconds, double fromH
     }
 }
 
-void Voices::Crumble(Samples& out, double start, double seconds, int grains, double gain,
-                     NoiseSource& noise) {
+void Voices::Crumble(Samples& out, double start, double seconds, int grains, double gain, NoiseSource& noise) {
     for (int g = 0; g < grains; ++g) {
         const double x = std::pow(noise.Unit(), 1.6);  // early grains are denser
         const double at = start + seconds * x;

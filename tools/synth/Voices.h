@@ -26,16 +26,14 @@ public:
     static void Tock(Samples& out, double start, double hz, double gain, double decay);
 
     // A rounded tone sliding exponentially from fromHz to toHz over seconds (the "bloop").
-    static void Glide(Samples& out, double start, double seconds, double fromHz, double toHz,
-                      double gain);
+    static void Glide(Samples& out, double start, double seconds, double fromHz, double toHz, double gain);
 
     // Band-passed noise whose centre slides from fromHz to toHz (the "whoosh"); it swells in
     // over the first part and fades out by the end of seconds.
-    static void NoiseSweep(Samples& out, double start, double seconds, double fromHz,
-                           double toHz, double q, double gain, NoiseSource& noise);
+    static void NoiseSweep(Samples& out, double start, double seconds, double fromHz, double toHz, double q,
+                           double gain, NoiseSource& noise);
 
     // Many tiny grains, dense at first and thinning out, each a short damped tone with a
     // noise tick: falling-apart blocks.
-    static void Crumble(Samples& out, double start, double seconds, int grains, double gain,
-                        NoiseSource& noise);
+    static void Crumble(Samples& out, double start, double seconds, int grains, double gain, NoiseSource& noise);
 };

@@ -22,8 +22,7 @@ int WavFile::Quantize(float sample) {
     return static_cast<int>(std::lround(clamped * 32767.0));
 }
 
-bool WavFile::Write(const std::filesystem::path& path, const Samples& samples,
-                    std::string& error) {
+bool WavFile::Write(const std::filesystem::path& path, const Samples& samples, std::string& error) {
     constexpr std::uint16_t kChannels = 1;
     constexpr std::uint16_t kBits = 16;
     constexpr std::uint16_t kBlockAlign = kChannels * kBits / 8;

@@ -87,8 +87,7 @@ public:
     AdsSdk& operator=(const AdsSdk&) = delete;
 
     // Ad objects must be destroyed before the SDK that made them.
-    virtual std::unique_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size,
-                                                     AdPosition position) = 0;
+    virtual std::unique_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size, AdPosition position) = 0;
     virtual std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) = 0;
     // The shared rewarded-video object; lives as long as the SDK.
     virtual RewardedVideoAd& RewardedVideo() = 0;

@@ -24,9 +24,7 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
     if (b0 >= 0xF0 && b0 <= 0xF4) {
         const unsigned lo = b0 == 0xF0 ? 0x90 : 0x80;
         const unsigned hi = b0 == 0xF4 ? 0x8F : 0xBF;
-        return inRange(i + 1, lo, hi) && inRange(i + 2, 0x80, 0xBF) && inRange(i + 3, 0x80, 0xBF)
-                   ? 4
-                   : 0;
+        return inRange(i + 1, lo, hi) && inRange(i + 2, 0x80, 0xBF) && inRange(i + 3, 0x80, 0xBF) ? 4 : 0;
     }
     return 0;
 }
@@ -48,13 +46,34 @@ std::string AnalyticsJson::String(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         switch (c) {
-            case '"': out += "\\\""; ++i; continue;
-            case '\\': out += "\\\\"; ++i; continue;
-            case '\b': out += "\\b"; ++i; continue;
-            case '\f': out += "\\f"; ++i; continue;
-            case '\n': out += "\\n"; ++i; continue;
-            case '\r': out += "\\r"; ++i; continue;
-            case '\t': out += "\\t"; ++i; continue;
+            case '"':
+                out += "\\\"";
+                ++i;
+                continue;
+            case '\\':
+                out += "\\\\";
+                ++i;
+                continue;
+            case '\b':
+                out += "\\b";
+                ++i;
+                continue;
+            case '\f':
+                out += "\\f";
+                ++i;
+                continue;
+            case '\n':
+                out += "\\n";
+                ++i;
+                continue;
+            case '\r':
+                out += "\\r";
+                ++i;
+                continue;
+            case '\t':
+                out += "\\t";
+                ++i;
+                continue;
             default: break;
         }
         if (c < 0x20 || c == 0x7F) {
@@ -113,17 +132,15 @@ std::string AnalyticsJson::Timestamp(std::chrono::system_clock::time_point time)
     const year_month_day date{day};
     const hh_mm_ss clock{ms - day};
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ",
-                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()), static_cast<int>(clock.hours().count()),
-                  static_cast<int>(clock.minutes().count()),
-                  static_cast<int>(clock.seconds().count()),
-                  static_cast<int>(clock.subseconds().count()));
+    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()), static_cast<int>(clock.subseconds().count()));
     return buffer;
 }
 
-std::string AnalyticsJson::EventLine(std::chrono::system_clock::time_point time,
-                                     const std::string& name, const AnalyticsParams& params) {
+std::string AnalyticsJson::EventLine(std::chrono::system_clock::time_point time, const std::string& name,
+                                     const AnalyticsParams& params) {
     return "{\"time\": " + String(Timestamp(time)) + ", \"event\": " + String(name) +
-           ", \"params\": " + Params(params) + "}";
+        ", \"params\": " + Params(params) + "}";
 }

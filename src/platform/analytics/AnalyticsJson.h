@@ -26,6 +26,6 @@ public:
     static std::string Timestamp(std::chrono::system_clock::time_point time);
 
     // {"time": ..., "event": ..., "params": {...}} on one line, no line break at the end.
-    static std::string EventLine(std::chrono::system_clock::time_point time,
-                                 const std::string& name, const AnalyticsParams& params);
+    static std::string EventLine(std::chrono::system_clock::time_point time, const std::string& name,
+                                 const AnalyticsParams& params);
 };

@@ -135,8 +135,7 @@ protected:
     explicit AudioDevice(std::filesystem::path soundFolder);
 
     // Loads one file; on failure returns nullptr and sets why (e.g. "the file is missing").
-    virtual std::shared_ptr<const AudioClip> ReadClip(const std::string& name,
-                                                      const std::filesystem::path& file,
+    virtual std::shared_ptr<const AudioClip> ReadClip(const std::string& name, const std::filesystem::path& file,
                                                       std::string& why) = 0;
     // Tells a live source of this device that its level changed.
     static void NotifyLevel(AudioSource& source) { source.OnLevelChanged(); }

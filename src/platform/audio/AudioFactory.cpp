@@ -6,8 +6,7 @@
 #include "platform/audio/silent/SilentAudioDevice.h"
 #include "platform/engine/Log.h"
 
-std::unique_ptr<AudioDevice> AudioFactory::Create(AudioBackend backend,
-                                                  std::filesystem::path soundFolder,
+std::unique_ptr<AudioDevice> AudioFactory::Create(AudioBackend backend, std::filesystem::path soundFolder,
                                                   std::function<double()> clock) {
     if (backend == AudioBackend::Sdl) {
         std::string why;

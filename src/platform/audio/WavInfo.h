@@ -11,8 +11,8 @@ struct WavInfo {
     int channels = 0;
     int sampleRate = 0;
     int bitsPerSample = 0;
-    int blockAlign = 0;              // bytes per frame
-    std::uint64_t dataBytes = 0;     // as far as the file really holds them
+    int blockAlign = 0;           // bytes per frame
+    std::uint64_t dataBytes = 0;  // as far as the file really holds them
 
     double Seconds() const;
 

@@ -11,12 +11,26 @@ bool IsUnreserved(char c) { return IsAlnum(c) || c == '-' || c == '.' || c == '_
 bool IsUriChar(char c) {
     if (IsUnreserved(c)) return true;
     switch (c) {
-        case ':': case '/': case '?': case '#': case '[': case ']': case '@':  // gen-delims
-        case '!': case '$': case '&': case '\'': case '(': case ')': case '*':  // sub-delims
-        case '+': case ',': case ';': case '=': case '%':
-            return true;
-        default:
-            return false;
+        case ':':
+        case '/':
+        case '?':
+        case '#':
+        case '[':
+        case ']':
+        case '@':  // gen-delims
+        case '!':
+        case '$':
+        case '&':
+        case '\'':
+        case '(':
+        case ')':
+        case '*':  // sub-delims
+        case '+':
+        case ',':
+        case ';':
+        case '=':
+        case '%': return true;
+        default: return false;
     }
 }
 

@@ -20,7 +20,6 @@ public:
     // there (1 for the first), creating the files exclusively so nothing is overwritten,
     // not even by another run writing at the same moment. nullopt, with the reason, when
     // the files could not be written; nothing half-written is left behind.
-    static std::optional<SavedShare> Save(const std::filesystem::path& dataFolder,
-                                          const std::vector<std::uint8_t>& png,
+    static std::optional<SavedShare> Save(const std::filesystem::path& dataFolder, const std::vector<std::uint8_t>& png,
                                           const std::string& text, std::string& why);
 };

@@ -96,9 +96,8 @@ void Component::StopAllRoutines() {
 }
 
 bool Component::IsRoutineRunning(std::string_view name) const {
-    return std::any_of(routines_.begin(), routines_.end(), [&](const auto& s) {
-        return s->root && !s->stopRequested && s->name == name;
-    });
+    return std::any_of(routines_.begin(), routines_.end(),
+                       [&](const auto& s) { return s->root && !s->stopRequested && s->name == name; });
 }
 
 void Component::DestroyChain(RoutineSlot& slot) {

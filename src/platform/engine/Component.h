@@ -33,8 +33,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     bool isActiveAndEnabled() const;
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
 
     // Routines, by name. Starting one on an inactive object logs a warning and does nothing.
     void StartRoutine(std::string name, Routine routine);

@@ -33,9 +33,7 @@ Engine::~Engine() {
     templates_.reset();  // templates never lived, so they go without life-cycle calls
     updateList_.clear();
     // Process-wide state goes last, newest first; it may still reach the engine.
-    while (!states_.empty()) {
-        states_.pop_back();
-    }
+    while (!states_.empty()) { states_.pop_back(); }
     stateIndex_.clear();
     g_current = nullptr;
 }
@@ -61,7 +59,7 @@ void Engine::Step(double unscaledDelta) {
 
     ProcessEvents();  // 1
     RunHooks(FramePhase::AfterEvents);
-    RunStarts();  // 2
+    RunStarts();                          // 2
     RunHooks(FramePhase::PointerEvents);  // 3
 
     for (std::size_t i = 0; i < updateList_.size(); ++i) {  // 4

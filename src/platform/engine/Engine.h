@@ -41,7 +41,7 @@ struct EngineOptions {
 };
 
 struct EngineClock {
-    double time = 0;           // game time
+    double time = 0;  // game time
     double unscaledTime = 0;
     float deltaTime = 0;
     float unscaledDeltaTime = 0;
@@ -76,13 +76,11 @@ public:
     void DontDestroyOnLoad(GameObject* obj);
 
     // --- objects
-    void Destroy(GameObject* obj);   // after this frame's late updates
+    void Destroy(GameObject* obj);  // after this frame's late updates
     void Destroy(Component* c);
     void DestroyImmediate(GameObject* obj);
-    template <class T>
-    T* FindFirstActive() const;      // first T on an object active in a loaded scene
-    template <class T>
-    std::vector<T*> FindAll() const; // every T whose object is in a loaded scene, inactive too
+    template <class T> T* FindFirstActive() const;       // first T on an object active in a loaded scene
+    template <class T> std::vector<T*> FindAll() const;  // every T whose object is in a loaded scene, inactive too
 
     // While a BuildScope lives, life-cycle calls are held back; they run, in order,
     // when the outermost scope ends. Scene builders and Instantiate use it.
@@ -99,7 +97,7 @@ public:
     // --- time
     EngineClock clock;
     void SetTimeScale(float scale) { clock.timeScale = scale < 0 ? 0 : scale; }
-    int targetFrameRate = -1;     // -1: the platform default
+    int targetFrameRate = -1;  // -1: the platform default
     bool multiTouchEnabled = true;
 
     // --- input and the window
@@ -123,8 +121,7 @@ public:
 
     // --- process-wide state: one T per engine run, made on first use, destroyed (in
     // reverse order of creation) when the engine is torn down.
-    template <class T>
-    T& State() {
+    template <class T> T& State() {
         auto it = stateIndex_.find(typeid(T));
         if (it != stateIndex_.end()) return *static_cast<T*>(states_[it->second].ptr);
         auto holder = std::make_unique<StateHolder<T>>();
@@ -141,10 +138,7 @@ private:
     struct StateBase {
         virtual ~StateBase() = default;
     };
-    template <class T>
-    struct StateHolder : StateBase {
-        T value;
-    };
+    template <class T> struct StateHolder : StateBase { T value; };
     struct StateEntry {
         std::unique_ptr<StateBase> holder;
         void* ptr;
@@ -156,7 +150,7 @@ private:
         bool removed;
     };
 
-    void SyncComponent(Component* c);       // run whatever life-cycle call is due
+    void SyncComponent(Component* c);  // run whatever life-cycle call is due
     bool LifecycleAllowed(const GameObject* obj) const;
     void AddToUpdateList(Component* c);
     void CompactUpdateList();
@@ -172,10 +166,8 @@ private:
     void UnloadScene(Scene& scene);
     void DestroyTree(GameObject* obj);
     void EndComponent(Component* c);
-    template <class T>
-    static void CollectAll(GameObject* obj, std::vector<T*>& out);
-    template <class T>
-    static T* FindActiveIn(GameObject* obj);
+    template <class T> static void CollectAll(GameObject* obj, std::vector<T*>& out);
+    template <class T> static T* FindActiveIn(GameObject* obj);
 
     EngineOptions options_;
     bool inFrame_ = false;
@@ -217,14 +209,12 @@ private:
 inline void Destroy(GameObject* obj) { Engine::Current().Destroy(obj); }
 inline void Destroy(Component* c) { Engine::Current().Destroy(c); }
 
-template <class T>
-void Engine::CollectAll(GameObject* obj, std::vector<T*>& out) {
+template <class T> void Engine::CollectAll(GameObject* obj, std::vector<T*>& out) {
     for (auto* t : obj->GetComponents<T>()) out.push_back(t);
     for (std::size_t i = 0; i < obj->ChildCount(); ++i) CollectAll<T>(obj->Child(i), out);
 }
 
-template <class T>
-T* Engine::FindActiveIn(GameObject* obj) {
+template <class T> T* Engine::FindActiveIn(GameObject* obj) {
     if (!obj->activeInHierarchy() || obj->IsDestroyPending()) return nullptr;
     if (T* t = obj->GetComponent<T>()) return t;
     for (std::size_t i = 0; i < obj->ChildCount(); ++i)
@@ -232,8 +222,7 @@ T* Engine::FindActiveIn(GameObject* obj) {
     return nullptr;
 }
 
-template <class T>
-T* Engine::FindFirstActive() const {
+template <class T> T* Engine::FindFirstActive() const {
     for (auto& s : scenes_)
         for (auto& r : s->roots_)
             if (T* t = FindActiveIn<T>(r.get())) return t;
@@ -242,8 +231,7 @@ T* Engine::FindFirstActive() const {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> Engine::FindAll() const {
+template <class T> std::vector<T*> Engine::FindAll() const {
     std::vector<T*> out;
     for (auto& s : scenes_)
         for (auto& r : s->roots_) CollectAll<T>(r.get(), out);
@@ -255,8 +243,7 @@ std::vector<T*> Engine::FindAll() const {
 // the first active one in the loaded scenes (or the first of all loaded ones, inactive
 // included, for kit components that say so), cached for the engine run.
 enum class InstLookup { FirstActive, AllLoaded };
-template <class T, InstLookup L = InstLookup::FirstActive>
-T* FindInstance() {
+template <class T, InstLookup L = InstLookup::FirstActive> T* FindInstance() {
     struct Cache {
         Ref<T> ref;
     };

@@ -64,42 +64,36 @@ public:
     Vector3 LossyScale() const;
     float WorldRotationZ() const;
 
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         AttachComponent(std::move(c));
         return raw;
     }
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
         return out;
     }
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (auto& ch : children_)
             if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto* t : GetComponents<T>()) out.push_back(t);
         for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
     }
-    template <class T>
-    T* GetComponentInParent() const {
+    template <class T> T* GetComponentInParent() const {
         for (const GameObject* g = this; g; g = g->parent_)
             if (T* t = g->GetComponent<T>()) return t;
         return nullptr;
@@ -130,7 +124,4 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T>
-T* Component::GetComponent() const {
-    return owner_ ? owner_->GetComponent<T>() : nullptr;
-}
+template <class T> T* Component::GetComponent() const { return owner_ ? owner_->GetComponent<T>() : nullptr; }

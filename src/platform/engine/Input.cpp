@@ -80,14 +80,9 @@ void InputState::Apply(const InputEvent& e, bool multiTouch) {
             it->position = e.position;
             break;
         }
-        case InputEventType::BackKey:
-            backKey_ = true;
-            break;
-        case InputEventType::Text:
-            text_ += e.text;
-            break;
-        default:
-            break;
+        case InputEventType::BackKey: backKey_ = true; break;
+        case InputEventType::Text: text_ += e.text; break;
+        default: break;
     }
     if (e.type == InputEventType::PointerDown || e.type == InputEventType::PointerMove ||
         e.type == InputEventType::PointerUp)

@@ -13,18 +13,18 @@ enum class InputEventType {
     PointerDown,
     PointerMove,
     PointerUp,
-    BackKey,   // Escape on the desktop, the back key on Android
-    Text,      // text typed into a focused input field
-    Resize,    // the window's drawable size changed (width, height)
-    Pause,     // app went to the background (window minimised or hidden)
+    BackKey,  // Escape on the desktop, the back key on Android
+    Text,     // text typed into a focused input field
+    Resize,   // the window's drawable size changed (width, height)
+    Pause,    // app went to the background (window minimised or hidden)
     Resume,
-    Quit,      // window closed
+    Quit,  // window closed
 };
 
 struct InputEvent {
     InputEventType type;
-    int pointerId = 0;       // finger or mouse button; 0 is the mouse / first finger
-    Vector2 position;        // screen pixels, origin top-left, y down
+    int pointerId = 0;  // finger or mouse button; 0 is the mouse / first finger
+    Vector2 position;   // screen pixels, origin top-left, y down
     std::string text;
     int width = 0, height = 0;
 };

@@ -32,13 +32,9 @@ const char* Prefix(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.capture != nullptr) {
-        s.capture->entries_.push_back({level, std::string(text)});
-    }
+    if (s.capture != nullptr) { s.capture->entries_.push_back({level, std::string(text)}); }
     if (level < s.minLevel) return;
-    if (s.toStderr && s.capture == nullptr) {
-        std::cerr << Prefix(level) << text << '\n';
-    }
+    if (s.toStderr && s.capture == nullptr) { std::cerr << Prefix(level) << text << '\n'; }
     if (s.file.is_open()) {
         s.file << Prefix(level) << text << '\n';
         s.file.flush();

@@ -54,9 +54,7 @@ struct Color {
 // An axis-aligned rectangle: x, y of its lower-left corner, then its size.
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
-    constexpr bool Contains(Vector2 p) const {
-        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
-    }
+    constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
     constexpr Vector2 Center() const { return {x + width / 2, y + height / 2}; }
     constexpr float XMax() const { return x + width; }
     constexpr float YMax() const { return y + height; }

@@ -51,7 +51,7 @@ Object::~Object() { Reg().Release(id_); }
 bool Object::Alive(ObjectId id) {
     const Registry& r = Reg();
     return id.index != 0 && id.index < r.slots.size() && r.slots[id.index].alive &&
-           r.slots[id.index].generation == id.generation;
+        r.slots[id.index].generation == id.generation;
 }
 
 std::size_t Object::LiveCount() { return Reg().live; }

@@ -28,11 +28,10 @@ private:
     ObjectId id_;
 };
 
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT
+    Ref(std::nullptr_t) {}                                                     // NOLINT
     Ref(T* target) : ptr_(target), id_(target ? target->Id() : ObjectId{}) {}  // NOLINT
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT

@@ -21,9 +21,7 @@ int Random::Range(int min, int max) {
     // Rejection sampling keeps every integer of the range equally likely.
     const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
     uint64_t r;
-    do {
-        r = Next();
-    } while (r >= limit);
+    do { r = Next(); } while (r >= limit);
     return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(r % span));
 }
 

@@ -22,10 +22,10 @@ public:
     enum class WaitKind { None, NextFrame, GameSeconds, UnscaledSeconds, EndOfFrame };
     struct Wait {
         WaitKind kind = WaitKind::None;
-        double start = 0;       // clock reading when the wait began
+        double start = 0;  // clock reading when the wait began
         double seconds = 0;
-        uint64_t frame = 0;     // frame in which the wait began
-        uint64_t pass = 0;      // the engine's routine pass counter when it began
+        uint64_t frame = 0;  // frame in which the wait began
+        uint64_t pass = 0;   // the engine's routine pass counter when it began
     };
 
     struct promise_type {

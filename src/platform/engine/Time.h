@@ -5,9 +5,9 @@
 
 class Time {
 public:
-    static float deltaTime();          // game delta = unscaled delta × time scale
+    static float deltaTime();  // game delta = unscaled delta × time scale
     static float unscaledDeltaTime();
-    static float time();               // game time since start
+    static float time();  // game time since start
     static float unscaledTime();
     static double timeAsDouble();
     static double unscaledTimeAsDouble();

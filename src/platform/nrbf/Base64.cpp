@@ -71,7 +71,8 @@ Result<std::vector<std::uint8_t>> DecodeFrom(std::string_view text, std::size_t 
             }
             std::int8_t d = kDecode[static_cast<unsigned char>(c)];
             if (d < 0) {
-                if (c == '=') return Fail("Base64 padding '=' at position " + std::to_string(g + k) + " is not at the end");
+                if (c == '=')
+                    return Fail("Base64 padding '=' at position " + std::to_string(g + k) + " is not at the end");
                 return Fail("bad Base64 character " + Describe(c) + " at position " + std::to_string(g + k));
             }
             v = (v << 6) | static_cast<std::uint32_t>(d);
@@ -109,7 +110,8 @@ std::string Base64::Encode(std::span<const std::uint8_t> bytes) {
 
 Result<std::vector<std::uint8_t>> Base64::Decode(std::string_view text) {
     if (text.size() % 4 != 0)
-        return Fail("Base64 text of " + std::to_string(text.size()) + " characters is not a whole number of groups of 4");
+        return Fail("Base64 text of " + std::to_string(text.size()) +
+                    " characters is not a whole number of groups of 4");
     std::vector<std::uint8_t> out(text.size() / 4 * 3);
     // Every group but the last holds no padding; they go through the tables until one
     // holds a character outside the alphabet.
@@ -118,8 +120,8 @@ Result<std::vector<std::uint8_t>> Base64::Decode(std::string_view text) {
     std::size_t g = 0;
     std::uint8_t* p = out.data();
     for (; g < body; g += 4, p += 3) {
-        std::uint32_t v = kShifted.at[0][in[g]] | kShifted.at[1][in[g + 1]] | kShifted.at[2][in[g + 2]] |
-                          kShifted.at[3][in[g + 3]];
+        std::uint32_t v =
+            kShifted.at[0][in[g]] | kShifted.at[1][in[g + 1]] | kShifted.at[2][in[g + 2]] | kShifted.at[3][in[g + 3]];
         if ((v & kBad) != 0) break;
         p[0] = static_cast<std::uint8_t>(v >> 16);
         p[1] = static_cast<std::uint8_t>(v >> 8);

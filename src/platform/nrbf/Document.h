@@ -13,14 +13,34 @@
 namespace nrbf {
 
 enum class PrimitiveType : std::uint8_t {
-    Boolean = 1, Byte = 2, Char = 3, Decimal = 5, Double = 6, Int16 = 7, Int32 = 8, Int64 = 9,
-    SByte = 10, Single = 11, TimeSpan = 12, DateTime = 13, UInt16 = 14, UInt32 = 15, UInt64 = 16,
-    Null = 17, String = 18,
+    Boolean = 1,
+    Byte = 2,
+    Char = 3,
+    Decimal = 5,
+    Double = 6,
+    Int16 = 7,
+    Int32 = 8,
+    Int64 = 9,
+    SByte = 10,
+    Single = 11,
+    TimeSpan = 12,
+    DateTime = 13,
+    UInt16 = 14,
+    UInt32 = 15,
+    UInt64 = 16,
+    Null = 17,
+    String = 18,
 };
 
 enum class BinaryType : std::uint8_t {
-    Primitive = 0, String = 1, Object = 2, SystemClass = 3, Class = 4, ObjectArray = 5,
-    StringArray = 6, PrimitiveArray = 7,
+    Primitive = 0,
+    String = 1,
+    Object = 2,
+    SystemClass = 3,
+    Class = 4,
+    ObjectArray = 5,
+    StringArray = 6,
+    PrimitiveArray = 7,
 };
 
 // The declared type of a member or of array elements. `primitive` is meaningful for
@@ -34,7 +54,9 @@ struct MemberType {
 
     static MemberType Primitive(PrimitiveType p) { return {BinaryType::Primitive, p, {}, {}}; }
     static MemberType PrimitiveArray(PrimitiveType p) { return {BinaryType::PrimitiveArray, p, {}, {}}; }
-    static MemberType SystemClass(std::string name) { return {BinaryType::SystemClass, PrimitiveType::Int32, std::move(name), {}}; }
+    static MemberType SystemClass(std::string name) {
+        return {BinaryType::SystemClass, PrimitiveType::Int32, std::move(name), {}};
+    }
     static MemberType Class(std::string name, std::string library) {
         return {BinaryType::Class, PrimitiveType::Int32, std::move(name), std::move(library)};
     }
@@ -68,7 +90,12 @@ public:
 
     Value() = default;
     Value(Primitive p) : kind_(Kind::Primitive), primitive_(std::move(p)) {}  // NOLINT
-    static Value Ref(std::int32_t id) { Value v; v.kind_ = Kind::Reference; v.ref_ = id; return v; }
+    static Value Ref(std::int32_t id) {
+        Value v;
+        v.kind_ = Kind::Reference;
+        v.ref_ = id;
+        return v;
+    }
 
     Kind GetKind() const { return kind_; }
     bool IsNull() const { return kind_ == Kind::Null; }
@@ -104,7 +131,12 @@ struct ClassObject {
 };
 
 enum class ArrayShape : std::uint8_t {
-    Single = 0, Jagged = 1, Rectangular = 2, SingleOffset = 3, JaggedOffset = 4, RectangularOffset = 5,
+    Single = 0,
+    Jagged = 1,
+    Rectangular = 2,
+    SingleOffset = 3,
+    JaggedOffset = 4,
+    RectangularOffset = 5,
 };
 
 // Elements in row-major order; their count is the product of `lengths`. Primitive element
@@ -117,7 +149,9 @@ struct ArrayObject {
     std::vector<Value> elements;
 
     // One dimension counted from 0: what a plain `T[]` is.
-    bool IsVector() const { return lengths.size() == 1 && (shape == ArrayShape::Single || shape == ArrayShape::Jagged); }
+    bool IsVector() const {
+        return lengths.size() == 1 && (shape == ArrayShape::Single || shape == ArrayShape::Jagged);
+    }
     bool operator==(const ArrayObject&) const = default;
 };
 

@@ -16,12 +16,26 @@ struct ParseError {
 };
 
 enum Kind : std::uint8_t {
-    kHeader = 0, kClassWithId = 1, kSystemClassWithMembers = 2, kClassWithMembers = 3,
-    kSystemClassWithMembersAndTypes = 4, kClassWithMembersAndTypes = 5, kBinaryObjectString = 6,
-    kBinaryArray = 7, kMemberPrimitiveTyped = 8, kMemberReference = 9, kObjectNull = 10,
-    kMessageEnd = 11, kBinaryLibrary = 12, kObjectNullMultiple256 = 13, kObjectNullMultiple = 14,
-    kArraySinglePrimitive = 15, kArraySingleObject = 16, kArraySingleString = 17,
-    kMethodCall = 21, kMethodReturn = 22,
+    kHeader = 0,
+    kClassWithId = 1,
+    kSystemClassWithMembers = 2,
+    kClassWithMembers = 3,
+    kSystemClassWithMembersAndTypes = 4,
+    kClassWithMembersAndTypes = 5,
+    kBinaryObjectString = 6,
+    kBinaryArray = 7,
+    kMemberPrimitiveTyped = 8,
+    kMemberReference = 9,
+    kObjectNull = 10,
+    kMessageEnd = 11,
+    kBinaryLibrary = 12,
+    kObjectNullMultiple256 = 13,
+    kObjectNullMultiple = 14,
+    kArraySinglePrimitive = 15,
+    kArraySingleObject = 16,
+    kArraySingleString = 17,
+    kMethodCall = 21,
+    kMethodReturn = 22,
 };
 
 constexpr int kMaxRank = 32;  // the runtime's own limit
@@ -34,7 +48,7 @@ std::string Hex(std::size_t offset) {
 
 bool IsObjectKind(std::uint8_t kind) {
     return (kind >= kClassWithId && kind <= kBinaryArray) ||
-           (kind >= kArraySinglePrimitive && kind <= kArraySingleString);
+        (kind >= kArraySinglePrimitive && kind <= kArraySingleString);
 }
 
 bool IsRawType(std::uint8_t t) { return t != 0 && t != 4 && t != 17 && t <= 18; }
@@ -96,7 +110,9 @@ private:
     };
 
     [[noreturn]] static void Throw(std::string reason) { throw ParseError{std::move(reason)}; }
-    [[noreturn]] static void Fail(std::size_t at, const std::string& what) { Throw("at offset " + Hex(at) + ": " + what); }
+    [[noreturn]] static void Fail(std::size_t at, const std::string& what) {
+        Throw("at offset " + Hex(at) + ": " + what);
+    }
 
     static std::string UnknownKind(std::uint8_t kind) {
         if (kind == kMethodCall || kind == kMethodReturn)
@@ -109,8 +125,9 @@ private:
 
     void Need(std::size_t n, const char* what) const {
         if (n > Remaining())
-            Fail(pos_, std::string("the stream ends inside ") + what + " (" + std::to_string(n) + " bytes needed, " +
-                           std::to_string(Remaining()) + " left)");
+            Fail(pos_,
+                 std::string("the stream ends inside ") + what + " (" + std::to_string(n) + " bytes needed, " +
+                     std::to_string(Remaining()) + " left)");
     }
 
     std::uint64_t RawLE(std::size_t n, const char* what) {
@@ -166,7 +183,11 @@ private:
         if (type == static_cast<std::uint8_t>(PrimitiveType::Char)) {
             std::size_t at = pos_;
             std::uint8_t lead = U8("a Char");
-            int n = lead < 0x80 ? 1 : (lead & 0xe0) == 0xc0 ? 2 : (lead & 0xf0) == 0xe0 ? 3 : (lead & 0xf8) == 0xf0 ? 4 : 0;
+            int n = lead < 0x80         ? 1
+                : (lead & 0xe0) == 0xc0 ? 2
+                : (lead & 0xf0) == 0xe0 ? 3
+                : (lead & 0xf8) == 0xf0 ? 4
+                                        : 0;
             if (n == 0) Fail(at, "a Char does not start a UTF-8 character");
             p.text.push_back(static_cast<char>(lead));
             for (int i = 1; i < n; ++i) {
@@ -203,14 +224,14 @@ private:
 
     void Charge(std::uint64_t elements, std::size_t at) {
         if (elements > elementsLeft_)
-            Fail(at, "an array of " + std::to_string(elements) + " elements is beyond the limit of " +
-                         std::to_string(options_.limits.maxElements) + " elements a record may hold");
+            Fail(at,
+                 "an array of " + std::to_string(elements) + " elements is beyond the limit of " +
+                     std::to_string(options_.limits.maxElements) + " elements a record may hold");
         elementsLeft_ -= static_cast<std::size_t>(elements);
     }
 
     // Ids mostly come in ascending order; one past the last goes in without a search.
-    template <class Map, class V>
-    static bool Insert(Map& map, std::int32_t id, V&& value) {
+    template <class Map, class V> static bool Insert(Map& map, std::int32_t id, V&& value) {
         if (map.empty() || map.rbegin()->first < id) {
             map.emplace_hint(map.end(), id, std::forward<V>(value));
             return true;
@@ -220,7 +241,8 @@ private:
 
     void Register(Object object, std::size_t at) {
         std::int32_t id = object.id;
-        if (!Insert(doc_.objects, id, std::move(object))) Fail(at, "object id " + std::to_string(id) + " is defined twice");
+        if (!Insert(doc_.objects, id, std::move(object)))
+            Fail(at, "object id " + std::to_string(id) + " is defined twice");
     }
 
     // The member value or array element that follows: one record, after any libraries.
@@ -278,8 +300,9 @@ private:
         std::int32_t metaId = I32("a class record");
         auto it = metas_.find(metaId);
         if (it == metas_.end())
-            Fail(at, "object " + std::to_string(id) + " takes the class of object " + std::to_string(metaId) +
-                         ", which is no earlier class record");
+            Fail(at,
+                 "object " + std::to_string(id) + " takes the class of object " + std::to_string(metaId) +
+                     ", which is no earlier class record");
         const ClassMeta* meta = it->second;
         Insert(metas_, id, meta);
         return FinishClass(id, *meta, at);
@@ -291,7 +314,9 @@ private:
         meta->name = String("a class name");
         std::int32_t memberCount = Count("a member count");
         if (static_cast<std::size_t>(memberCount) > Remaining())
-            Fail(at, "class " + meta->name + " declares " + std::to_string(memberCount) + " members, more than the rest of the stream holds");
+            Fail(at,
+                 "class " + meta->name + " declares " + std::to_string(memberCount) +
+                     " members, more than the rest of the stream holds");
         meta->names.reserve(static_cast<std::size_t>(memberCount));
         std::set<std::string> seen;
         for (std::int32_t i = 0; i < memberCount; ++i) {
@@ -318,7 +343,8 @@ private:
         for (auto& t : meta.types) {
             std::size_t at = pos_;
             std::uint8_t b = U8();
-            if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) Fail(at, "unknown member type " + std::to_string(b));
+            if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray))
+                Fail(at, "unknown member type " + std::to_string(b));
             t.binary = static_cast<BinaryType>(b);
         }
         for (auto& t : meta.types) ReadTypeInfo(t);
@@ -351,15 +377,18 @@ private:
             for (const auto& [n, t] : known->members)
                 if (n == name) type = &t;
             if (type == nullptr)
-                Fail(at, "class " + meta.name + " is recorded without member types, and its member " + name + " is not known");
+                Fail(at,
+                     "class " + meta.name + " is recorded without member types, and its member " + name +
+                         " is not known");
             meta.types.push_back(*type);
         }
     }
 
     std::int32_t FinishClass(std::int32_t id, const ClassMeta& meta, std::size_t at) {
         if (meta.nameBytes > nameBytesLeft_)
-            Fail(at, "the objects' class and member names pass the limit of " +
-                         std::to_string(options_.limits.maxNameBytes) + " bytes");
+            Fail(at,
+                 "the objects' class and member names pass the limit of " +
+                     std::to_string(options_.limits.maxNameBytes) + " bytes");
         nameBytesLeft_ -= meta.nameBytes;
         ClassObject c;
         c.name = meta.name;
@@ -368,7 +397,7 @@ private:
         for (std::size_t i = 0; i < meta.names.size(); ++i) {
             const MemberType& t = meta.types[i];
             Value v = t.binary == BinaryType::Primitive ? Value(Raw(static_cast<std::uint8_t>(t.primitive)))
-                                                         : ReadValueRecord(false, nullptr);
+                                                        : ReadValueRecord(false, nullptr);
             c.members.push_back(Member{meta.names[i], t, std::move(v)});
         }
         Object o;
@@ -401,7 +430,8 @@ private:
             for (std::int32_t i = 0; i < rank; ++i) a.lowerBounds.push_back(I32("a lower bound"));
         std::size_t typeAt = pos_;
         std::uint8_t b = U8("an array record");
-        if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) Fail(typeAt, "unknown element type " + std::to_string(b));
+        if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray))
+            Fail(typeAt, "unknown element type " + std::to_string(b));
         a.elementType.binary = static_cast<BinaryType>(b);
         if (a.elementType.binary == BinaryType::Primitive) {
             a.elementType.primitive = static_cast<PrimitiveType>(PrimitiveTypeByte(true));
@@ -440,7 +470,9 @@ private:
             int size = PrimitiveSize(static_cast<std::uint8_t>(a.elementType.primitive));
             std::uint64_t least = count * static_cast<std::uint64_t>(size > 0 ? size : 1);
             if (least > Remaining())
-                Fail(at, "an array of " + std::to_string(count) + " elements needs more bytes than the rest of the stream holds");
+                Fail(at,
+                     "an array of " + std::to_string(count) +
+                         " elements needs more bytes than the rest of the stream holds");
             a.elements.reserve(static_cast<std::size_t>(count));
             for (std::uint64_t i = 0; i < count; ++i)
                 a.elements.emplace_back(Raw(static_cast<std::uint8_t>(a.elementType.primitive)));
@@ -488,8 +520,8 @@ private:
     int depth_ = 0;
     Document doc_;
     std::map<std::int32_t, std::string> libraries_;
-    std::vector<std::unique_ptr<ClassMeta>> metaStore_;   // every class record's class info
-    std::map<std::int32_t, const ClassMeta*> metas_;      // by the id of each object of the class
+    std::vector<std::unique_ptr<ClassMeta>> metaStore_;  // every class record's class info
+    std::map<std::int32_t, const ClassMeta*> metas_;     // by the id of each object of the class
 };
 
 }  // namespace
@@ -497,9 +529,7 @@ private:
 Result<Document> Reader::Read(std::span<const std::uint8_t> bytes, const ReadOptions& options) {
     try {
         return Parser(bytes, options).Run();
-    } catch (const ParseError& e) {
-        return Fail(e.reason);
-    } catch (const std::bad_alloc&) {
+    } catch (const ParseError& e) { return Fail(e.reason); } catch (const std::bad_alloc&) {
         return Fail("the stream needs more memory than there is");
     }
 }

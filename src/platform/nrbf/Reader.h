@@ -26,7 +26,7 @@ struct KnownClass {
 
 struct ReadLimits {
     std::size_t maxInputBytes = 16u << 20;
-    int maxDepth = 64;                 // objects written inline inside objects
+    int maxDepth = 64;                   // objects written inline inside objects
     std::size_t maxElements = 1u << 20;  // array elements of the whole stream, null runs included
     // Names held by the object table. Each object carries its class's names, and a
     // 9-byte ClassWithId record repeats them, so this is not bounded by the input size.

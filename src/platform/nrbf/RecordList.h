@@ -11,8 +11,7 @@
 #include <utility>
 #include <vector>
 
-template <class T>
-class RecordList {
+template <class T> class RecordList {
 public:
     RecordList() = default;  // capacity 0, change counter 0
 

@@ -17,22 +17,36 @@ struct Error {
 
 inline Error Fail(std::string reason) { return Error{std::move(reason)}; }
 
-template <class T>
-class Result {
+template <class T> class Result {
 public:
-    Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose
+    Result(T value) : value_(std::move(value)) {}             // NOLINT: implicit on purpose
     Result(Error error) : error_(std::move(error.reason)) {}  // NOLINT
 
     bool Ok() const { return value_.has_value(); }
     explicit operator bool() const { return Ok(); }
 
-    const T& Value() const& { assert(Ok()); return *value_; }
-    T& Value() & { assert(Ok()); return *value_; }
-    T&& Value() && { assert(Ok()); return std::move(*value_); }
+    const T& Value() const& {
+        assert(Ok());
+        return *value_;
+    }
+    T& Value() & {
+        assert(Ok());
+        return *value_;
+    }
+    T&& Value() && {
+        assert(Ok());
+        return std::move(*value_);
+    }
     const T& operator*() const& { return Value(); }
     T& operator*() & { return Value(); }
-    const T* operator->() const { assert(Ok()); return &*value_; }
-    T* operator->() { assert(Ok()); return &*value_; }
+    const T* operator->() const {
+        assert(Ok());
+        return &*value_;
+    }
+    T* operator->() {
+        assert(Ok());
+        return &*value_;
+    }
 
     // Empty when Ok().
     const std::string& Reason() const { return error_; }

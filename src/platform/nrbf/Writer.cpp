@@ -202,11 +202,14 @@ private:
             for (const Member& m : c.members) U8(static_cast<std::uint8_t>(m.type.binary));
             for (const Member& m : c.members) TypeInfo(m.type);
             if (!c.library.empty()) I32(libraries_.at(c.library));
-            if (it == shapes_.end()) shapes_.emplace(std::make_pair(std::string_view(c.library), std::string_view(c.name)), ClassShape{id, &c});
+            if (it == shapes_.end())
+                shapes_.emplace(std::make_pair(std::string_view(c.library), std::string_view(c.name)),
+                                ClassShape{id, &c});
         }
         for (const Member& m : c.members) {
             if (m.type.binary == BinaryType::Primitive) {
-                if (!m.value.IsPrimitive()) Throw("member " + m.name + " of " + c.name + " is primitive but holds no primitive");
+                if (!m.value.IsPrimitive())
+                    Throw("member " + m.name + " of " + c.name + " is primitive but holds no primitive");
                 Raw(m.value.AsPrimitive(), m.type.primitive);
             } else {
                 ValueRecord(m.value);
@@ -222,7 +225,8 @@ private:
             return RawValue(v.AsPrimitive());
         }
         std::size_t index = IndexOf(v.RefId());
-        if (index == kNone) Throw("a reference to object " + std::to_string(v.RefId()) + ", which the document does not hold");
+        if (index == kNone)
+            Throw("a reference to object " + std::to_string(v.RefId()) + ", which the document does not hold");
         const Object* target = objects_[index];
         auto [id, isNew] = ids_.Object(index);
         if (isNew && target->AsString() != nullptr) {
@@ -241,7 +245,7 @@ private:
         for (std::int32_t n : a.lengths) count *= static_cast<std::uint64_t>(n < 0 ? 0 : n);
         if (a.lengths.empty() || count != a.elements.size()) Throw("an array whose lengths do not match its elements");
         bool offset = a.shape == ArrayShape::SingleOffset || a.shape == ArrayShape::JaggedOffset ||
-                      a.shape == ArrayShape::RectangularOffset;
+            a.shape == ArrayShape::RectangularOffset;
         if (offset && a.lowerBounds.size() != a.lengths.size()) Throw("an offset array without its lower bounds");
         bool single = a.shape == ArrayShape::Single && a.lengths.size() == 1;
         BinaryType element = a.elementType.binary;
@@ -293,11 +297,11 @@ private:
     }
 
     const Document& doc_;
-    std::vector<std::int32_t> keys_;        // the document's ids, ascending
-    std::vector<const Object*> objects_;    // the object of each
+    std::vector<std::int32_t> keys_;      // the document's ids, ascending
+    std::vector<const Object*> objects_;  // the object of each
     std::vector<std::uint8_t> out_;
     IdCounter ids_;
-    std::vector<std::size_t> queue_;        // objects to write, by index, in the order first referenced
+    std::vector<std::size_t> queue_;  // objects to write, by index, in the order first referenced
     std::map<std::string, std::int32_t> libraries_;
     std::map<std::pair<std::string_view, std::string_view>, ClassShape> shapes_;  // by library and class name
 };
@@ -307,9 +311,7 @@ private:
 Result<std::vector<std::uint8_t>> Writer::Write(const Document& document) {
     try {
         return Emitter(document).Run();
-    } catch (const WriteError& e) {
-        return Fail(e.reason);
-    }
+    } catch (const WriteError& e) { return Fail(e.reason); }
 }
 
 }  // namespace nrbf

@@ -8,8 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
-template <class Key, class Value, class Hash = std::hash<Key>>
-class LruCache {
+template <class Key, class Value, class Hash = std::hash<Key>> class LruCache {
 public:
     explicit LruCache(std::size_t capacity) : capacity_(capacity) { assert(capacity > 0); }
 

@@ -9,7 +9,7 @@
 
 struct WindowOptions {
     std::string title = "Mirabloc Puzzle";
-    int width = 540;   // screen units; portrait like the phone
+    int width = 540;  // screen units; portrait like the phone
     int height = 960;
     bool resizable = true;
     bool vsync = true;

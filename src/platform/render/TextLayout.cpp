@@ -16,8 +16,10 @@ constexpr std::string_view kClose = "</b>";
 // Appends to the last piece when the face is the same, so runs stay as long as they can.
 void Append(std::vector<TextPiece>& pieces, std::string_view text, bool bold) {
     if (text.empty()) return;
-    if (!pieces.empty() && pieces.back().bold == bold) pieces.back().text.append(text);
-    else pieces.push_back({std::string(text), bold});
+    if (!pieces.empty() && pieces.back().bold == bold)
+        pieces.back().text.append(text);
+    else
+        pieces.push_back({std::string(text), bold});
 }
 
 void Append(std::vector<TextPiece>& pieces, const std::vector<TextPiece>& more) {
@@ -213,15 +215,19 @@ TextLayoutResult TextLayout::LayoutAtSize(const std::vector<TextPiece>& pieces, 
     const auto n = static_cast<float>(out.lines.size());
     out.height = out.lines.empty() ? 0 : std::max(lineHeight, step * (n - 1) + lineHeight);
     float top = 0;
-    if (text.vAlign == VerticalAlign::Middle) top = (height - out.height) / 2;
-    else if (text.vAlign == VerticalAlign::Bottom) top = height - out.height;
+    if (text.vAlign == VerticalAlign::Middle)
+        top = (height - out.height) / 2;
+    else if (text.vAlign == VerticalAlign::Bottom)
+        top = height - out.height;
     out.fits = out.height <= height + kSlack;
     for (size_t i = 0; i < out.lines.size(); ++i) {
         auto& line = out.lines[i];
         out.width = std::max(out.width, line.width);
         if (line.width > width + kSlack) out.fits = false;
-        if (text.hAlign == HorizontalAlign::Center) line.x = (width - line.width) / 2;
-        else if (text.hAlign == HorizontalAlign::Right) line.x = width - line.width;
+        if (text.hAlign == HorizontalAlign::Center)
+            line.x = (width - line.width) / 2;
+        else if (text.hAlign == HorizontalAlign::Right)
+            line.x = width - line.width;
         line.y = top + step * static_cast<float>(i);
     }
     return out;

@@ -20,7 +20,7 @@ struct TextPiece {
 struct TextRunLayout {
     std::string text;  // may hold spaces; never a line break
     bool bold = false;
-    float x = 0;       // from the line's left edge
+    float x = 0;  // from the line's left edge
     float width = 0;
 };
 
@@ -30,15 +30,15 @@ struct TextLineLayout {
     float y = 0;                      // line top, from the rectangle's top edge
     float width = 0;
 
-    std::string Text() const;         // the runs joined
+    std::string Text() const;  // the runs joined
 };
 
 struct TextLayoutResult {
-    int fontSize = 0;                 // the size used (best fit's pick)
+    int fontSize = 0;  // the size used (best fit's pick)
     std::vector<TextLineLayout> lines;
-    float width = 0;                  // widest line
-    float height = 0;                 // from the first line's top to the last one's bottom
-    bool fits = false;                // every line within the width, all within the height
+    float width = 0;    // widest line
+    float height = 0;   // from the first line's top to the last one's bottom
+    bool fits = false;  // every line within the width, all within the height
 };
 
 class TextLayout {

@@ -41,9 +41,7 @@ FrameTicks& Ticks(Engine& e) {
     return t;
 }
 
-double Now(const Engine& e, TimeKind kind) {
-    return kind == TimeKind::Game ? e.clock.time : e.clock.unscaledTime;
-}
+double Now(const Engine& e, TimeKind kind) { return kind == TimeKind::Game ? e.clock.time : e.clock.unscaledTime; }
 
 }  // namespace
 
@@ -52,13 +50,11 @@ Observable<Unit> EveryUpdate() {
 }
 
 Observable<Unit> EveryLateUpdate() {
-    return Observable<Unit>(
-        [](Observer<Unit> o) { return Ticks(CurrentEngine()).lateUpdate.Subscribe(std::move(o)); });
+    return Observable<Unit>([](Observer<Unit> o) { return Ticks(CurrentEngine()).lateUpdate.Subscribe(std::move(o)); });
 }
 
 Observable<Unit> EveryEndOfFrame() {
-    return Observable<Unit>(
-        [](Observer<Unit> o) { return Ticks(CurrentEngine()).endOfFrame.Subscribe(std::move(o)); });
+    return Observable<Unit>([](Observer<Unit> o) { return Ticks(CurrentEngine()).endOfFrame.Subscribe(std::move(o)); });
 }
 
 Observable<Unit> Timer(double seconds, TimeKind kind) {

@@ -34,8 +34,7 @@ Observable<Unit> Interval(double period, TimeKind kind = TimeKind::Game);
 
 // Samples getter() once per frame (after the updates) and publishes the sample when it
 // differs from the last one published; the first sample is published at subscription.
-template <class F>
-auto EveryValueChanged(F getter) {
+template <class F> auto EveryValueChanged(F getter) {
     using V = std::decay_t<std::invoke_result_t<F&>>;
     return Observable<V>([getter = std::move(getter)](Observer<V> o) mutable {
         auto g = std::make_shared<detail::Gate<V>>(std::move(o));

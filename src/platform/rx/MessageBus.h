@@ -16,27 +16,17 @@ public:
     // The bus of the current engine run; tearing the engine down resets it.
     static MessageBus& Default();
 
-    template <class T>
-    void Publish(const T& message) {
-        Channel<T>().OnNext(message);
-    }
+    template <class T> void Publish(const T& message) { Channel<T>().OnNext(message); }
     // Every message of type T published after the subscription.
-    template <class T>
-    Observable<T> Receive() {
-        return Channel<T>().AsObservable();
-    }
+    template <class T> Observable<T> Receive() { return Channel<T>().AsObservable(); }
 
 private:
     struct ChannelBase {
         virtual ~ChannelBase() = default;
     };
-    template <class T>
-    struct TypedChannel final : ChannelBase {
-        Subject<T> subject;
-    };
+    template <class T> struct TypedChannel final : ChannelBase { Subject<T> subject; };
 
-    template <class T>
-    Subject<T>& Channel() {
+    template <class T> Subject<T>& Channel() {
         auto& slot = channels_[typeid(T)];
         if (!slot) slot = std::make_unique<TypedChannel<T>>();
         return static_cast<TypedChannel<T>&>(*slot).subject;

@@ -23,21 +23,18 @@ struct Unit {
     constexpr bool operator==(const Unit&) const = default;
 };
 
-template <class T>
-struct Observer {
+template <class T> struct Observer {
     std::function<void(const T&)> onNext;
     std::function<void()> onCompleted;  // may be empty
 };
 
-template <class T>
-class Observable;
+template <class T> class Observable;
 
 namespace detail {
 
 // One subscriber's end of an operator that can stop on its own (First, timers,
 // TakeUntilDisable): it holds the upstream link and lets nothing through once done.
-template <class T>
-struct Gate {
+template <class T> struct Gate {
     explicit Gate(Observer<T> o) : down(std::move(o)) {}
     Observer<T> down;
     Subscription up;
@@ -68,8 +65,7 @@ struct Gate {
     }
 };
 
-template <class T>
-struct GateLink final : Link {
+template <class T> struct GateLink final : Link {
     explicit GateLink(std::shared_ptr<Gate<T>> g) : gate(std::move(g)) {}
     void Dispose() override { gate->Cancel(); }
     bool Ended() const override { return gate->done; }
@@ -77,8 +73,7 @@ struct GateLink final : Link {
 };
 
 // The downstream end of a gated operator.
-template <class T>
-Subscription GateSubscription(std::shared_ptr<Gate<T>> g) {
+template <class T> Subscription GateSubscription(std::shared_ptr<Gate<T>> g) {
     return Subscription(std::make_unique<GateLink<T>>(std::move(g)));
 }
 
@@ -88,8 +83,7 @@ std::function<void(std::function<void()>)> MainThreadPoster();
 }  // namespace detail
 
 // The operators, shared by Observable, Subject and Property. Self provides AsObservable().
-template <class Self, class T>
-class Source {
+template <class Self, class T> class Source {
 public:
     Subscription Subscribe(Observer<T> observer) const { return Obs().SubscribeWith(std::move(observer)); }
     Subscription Subscribe(std::function<void(const T&)> onNext, std::function<void()> onCompleted = {}) const {
@@ -108,13 +102,12 @@ public:
     }
 
     // Each value mapped through f.
-    template <class F>
-    auto Select(F f) const {
+    template <class F> auto Select(F f) const {
         using U = std::decay_t<std::invoke_result_t<F&, const T&>>;
         auto src = Obs();
         return Observable<U>([src, f = std::move(f)](Observer<U> o) {
-            return src.Subscribe(Observer<T>{[on = std::move(o.onNext), f](const T& v) mutable { on(f(v)); },
-                                             std::move(o.onCompleted)});
+            return src.Subscribe(
+                Observer<T>{[on = std::move(o.onNext), f](const T& v) mutable { on(f(v)); }, std::move(o.onCompleted)});
         });
     }
 
@@ -199,17 +192,17 @@ public:
             // carry the pointer into the posted call.
             auto live = std::make_shared<bool>(true);
             auto down = std::make_shared<Observer<T>>(std::move(o));
-            auto up = std::make_shared<Subscription>(
-                src.Subscribe(Observer<T>{[post, live, down](const T& v) {
-                                              post([live, down, v] {
-                                                  if (*live) down->onNext(v);
-                                              });
-                                          },
-                                          [post, live, down] {
-                                              post([live, down] {
-                                                  if (*live && down->onCompleted) down->onCompleted();
-                                              });
-                                          }}));
+            auto up = std::make_shared<Subscription>(src.Subscribe(Observer<T>{[post, live, down](const T& v) {
+                                                                                   post([live, down, v] {
+                                                                                       if (*live) down->onNext(v);
+                                                                                   });
+                                                                               },
+                                                                               [post, live, down] {
+                                                                                   post([live, down] {
+                                                                                       if (*live && down->onCompleted)
+                                                                                           down->onCompleted();
+                                                                                   });
+                                                                               }}));
             return Subscription([live, up] {
                 *live = false;
                 up->Dispose();
@@ -221,8 +214,7 @@ private:
     Observable<T> Obs() const { return static_cast<const Self&>(*this).AsObservable(); }
 };
 
-template <class T>
-class Observable : public Source<Observable<T>, T> {
+template <class T> class Observable : public Source<Observable<T>, T> {
 public:
     using SubscribeFn = std::function<Subscription(Observer<T>)>;
 

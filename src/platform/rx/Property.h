@@ -11,8 +11,7 @@
 
 namespace rx {
 
-template <class T>
-class Property : public Source<Property<T>, T> {
+template <class T> class Property : public Source<Property<T>, T> {
 public:
     Property() : Property(T{}) {}
     explicit Property(T initial) : state_(std::make_shared<State>(std::move(initial))) {}

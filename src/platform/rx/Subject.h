@@ -20,8 +20,7 @@ namespace detail {
 //    its own slot, even when it ends its own link.
 // Whoever delivers holds a shared_ptr to the Core, so destroying the owning Subject or
 // Property during its own delivery leaves the Core alive until the delivery unwinds.
-template <class T>
-class Core {
+template <class T> class Core {
 public:
     struct Slot {
         explicit Slot(Observer<T> o) : observer(std::move(o)) {}
@@ -114,8 +113,7 @@ private:
 
 }  // namespace detail
 
-template <class T>
-class Subject : public Source<Subject<T>, T> {
+template <class T> class Subject : public Source<Subject<T>, T> {
 public:
     Subject() : core_(std::make_shared<detail::Core<T>>()) {}
     // A copied component starts with a stream of its own, without subscribers.

@@ -40,8 +40,7 @@ public:
     // type, otherwise `defaultValue` (a missing key and a key of another type alike).
     virtual std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const = 0;
     virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
-    virtual std::string GetString(std::string_view key,
-                                  std::string_view defaultValue = {}) const = 0;
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
 
     // True when the key holds a value of any type.
     virtual bool HasKey(std::string_view key) const = 0;

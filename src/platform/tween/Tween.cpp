@@ -24,26 +24,26 @@ Tween Tween::LocalPosition(GameObject* obj, Vector3 end, float duration) {
 }
 
 Tween Tween::WorldPosition(GameObject* obj, Vector3 end, float duration) {
-    return To<Vector3>([obj] { return obj->WorldPosition(); }, [obj](Vector3 v) { obj->SetWorldPosition(v); },
-                       end, duration)
+    return To<Vector3>([obj] { return obj->WorldPosition(); }, [obj](Vector3 v) { obj->SetWorldPosition(v); }, end,
+                       duration)
         .Target(obj);
 }
 
 Tween Tween::LocalScale(GameObject* obj, Vector3 end, float duration) {
-    return To<Vector3>([obj] { return obj->transform.localScale; },
-                       [obj](Vector3 v) { obj->transform.localScale = v; }, end, duration)
+    return To<Vector3>([obj] { return obj->transform.localScale; }, [obj](Vector3 v) { obj->transform.localScale = v; },
+                       end, duration)
         .Target(obj);
 }
 
 Tween Tween::LocalScaleX(GameObject* obj, float end, float duration) {
-    return To<float>([obj] { return obj->transform.localScale.x; },
-                     [obj](float v) { obj->transform.localScale.x = v; }, end, duration)
+    return To<float>([obj] { return obj->transform.localScale.x; }, [obj](float v) { obj->transform.localScale.x = v; },
+                     end, duration)
         .Target(obj);
 }
 
 Tween Tween::LocalScaleY(GameObject* obj, float end, float duration) {
-    return To<float>([obj] { return obj->transform.localScale.y; },
-                     [obj](float v) { obj->transform.localScale.y = v; }, end, duration)
+    return To<float>([obj] { return obj->transform.localScale.y; }, [obj](float v) { obj->transform.localScale.y = v; },
+                     end, duration)
         .Target(obj);
 }
 
@@ -54,8 +54,7 @@ Tween Tween::AnchoredPositionX(GameObject* obj, float end, float duration) {
 }
 
 namespace {
-template <class Fn>
-void WithState(const std::weak_ptr<TweenState>& weak, Fn&& fn) {
+template <class Fn> void WithState(const std::weak_ptr<TweenState>& weak, Fn&& fn) {
     if (auto s = weak.lock()) fn(*s);
 }
 }  // namespace

@@ -39,19 +39,16 @@ namespace tween_detail {
 // Exact at both ends, so a landed tween holds its end value bit for bit.
 inline float Lerp(float a, float b, float k) { return a * (1 - k) + b * k; }
 inline Vector2 Lerp(Vector2 a, Vector2 b, float k) { return {Lerp(a.x, b.x, k), Lerp(a.y, b.y, k)}; }
-inline Vector3 Lerp(Vector3 a, Vector3 b, float k) {
-    return {Lerp(a.x, b.x, k), Lerp(a.y, b.y, k), Lerp(a.z, b.z, k)};
-}
+inline Vector3 Lerp(Vector3 a, Vector3 b, float k) { return {Lerp(a.x, b.x, k), Lerp(a.y, b.y, k), Lerp(a.z, b.z, k)}; }
 inline Color Lerp(Color a, Color b, float k) {
     return {Lerp(a.r, b.r, k), Lerp(a.g, b.g, k), Lerp(a.b, b.b, k), Lerp(a.a, b.a, k)};
 }
 template <class T>
-inline constexpr bool kTweenable = std::is_same_v<T, float> || std::is_same_v<T, Vector2> ||
-                                   std::is_same_v<T, Vector3> || std::is_same_v<T, Color>;
+inline constexpr bool kTweenable =
+    std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Color>;
 }  // namespace tween_detail
 
-template <class T>
-class TweenChannelOf final : public TweenChannel {
+template <class T> class TweenChannelOf final : public TweenChannel {
 public:
     static_assert(tween_detail::kTweenable<T>, "tweens animate float, Vector2, Vector3 or Color");
     TweenChannelOf(std::function<T()> getter, std::function<void(T)> setter, T end)
@@ -74,8 +71,7 @@ public:
     template <class T>
     static Tween To(std::type_identity_t<std::function<T()>> getter,
                     std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
-        return Start(std::make_unique<TweenChannelOf<T>>(std::move(getter), std::move(setter), end),
-                     duration);
+        return Start(std::make_unique<TweenChannelOf<T>>(std::move(getter), std::move(setter), end), duration);
     }
     // A tween without a value: calls fn once `seconds` have passed (at the next update
     // for 0). Give it a Target to have it dropped when that object goes.

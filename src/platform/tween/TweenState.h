@@ -20,11 +20,11 @@ struct TweenState {
     double delayLeft = 0;
     double elapsed = 0;  // since the start, after the delay
     ::Ease ease = kDefaultEase;
-    int loops = 1;       // -1: forever
+    int loops = 1;  // -1: forever
     LoopType loopType = LoopType::Restart;
     bool unscaled = false;
     bool started = false;
-    bool done = false;   // landed or stopped; the system drops it at its next update
+    bool done = false;  // landed or stopped; the system drops it at its next update
 
     // One step of the tween's own time.
     void Advance(double delta);

@@ -12,9 +12,8 @@ struct EngineTweens {
     TweenSystem system;
     EngineTweens() {
         Engine& engine = Engine::Current();
-        engine.AddFrameHook(FramePhase::Tweens, [this, &engine] {
-            system.Update(engine.clock.deltaTime, engine.clock.unscaledDeltaTime);
-        });
+        engine.AddFrameHook(FramePhase::Tweens,
+                            [this, &engine] { system.Update(engine.clock.deltaTime, engine.clock.unscaledDeltaTime); });
     }
 };
 }  // namespace
@@ -37,8 +36,7 @@ Tween TweenSystem::DelayedCall(float seconds, std::function<void()> fn) {
     return t;
 }
 
-template <class Fn>
-void TweenSystem::ForEachLive(Fn&& fn) const {
+template <class Fn> void TweenSystem::ForEachLive(Fn&& fn) const {
     for (const auto* list : {&running_, &joining_})
         for (const auto& s : *list)
             if (!s->done) fn(s);
@@ -74,8 +72,7 @@ std::size_t TweenSystem::ActiveCount() const {
 void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
     assert(!updating_ && "the tween system is not re-entrant");
     updating_ = true;
-    running_.insert(running_.end(), std::make_move_iterator(joining_.begin()),
-                    std::make_move_iterator(joining_.end()));
+    running_.insert(running_.end(), std::make_move_iterator(joining_.begin()), std::make_move_iterator(joining_.end()));
     joining_.clear();
     const double game = std::max(deltaTime, 0.0f);
     const double unscaled = std::max(unscaledDeltaTime, 0.0f);

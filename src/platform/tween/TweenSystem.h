@@ -26,8 +26,8 @@ public:
     static TweenSystem& Current();
 
     template <class T>
-    Tween To(std::type_identity_t<std::function<T()>> getter,
-             std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
+    Tween To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
+             T end, float duration) {
         return Add(std::make_unique<TweenChannelOf<T>>(std::move(getter), std::move(setter), end), duration);
     }
     Tween DelayedCall(float seconds, std::function<void()> fn);
@@ -40,8 +40,7 @@ public:
     void Update(float deltaTime, float unscaledDeltaTime);
 
 private:
-    template <class Fn>
-    void ForEachLive(Fn&& fn) const;
+    template <class Fn> void ForEachLive(Fn&& fn) const;
 
     std::vector<std::shared_ptr<TweenState>> running_;
     std::vector<std::shared_ptr<TweenState>> joining_;  // made since the last update began

@@ -33,8 +33,7 @@ public:
     }
 };
 
-template <class T>
-class CopiedRef {
+template <class T> class CopiedRef {
 public:
     // In Clone(): remember where `ref` points relative to the original's object.
     void Record(const Component& original, const Ref<T>& ref) {

@@ -19,7 +19,7 @@
 class Engine;
 
 struct ScreenRect {
-    float x = 0, y = 0;          // top-left corner
+    float x = 0, y = 0;  // top-left corner
     float width = 0, height = 0;
     constexpr bool operator==(const ScreenRect&) const = default;
 };
@@ -33,12 +33,12 @@ enum class HorizontalAlign { Left, Center, Right };
 enum class VerticalAlign { Top, Middle, Bottom };
 
 struct ImageDraw {
-    ScreenRect rect;              // the unrotated rectangle
-    Vector2 pivot;                // rotation centre, screen pixels (absolute)
-    float rotation = 0;           // degrees, clockwise on screen, about `pivot`
-    Color color;                  // final colour, alpha groups multiplied in
+    ScreenRect rect;                       // the unrotated rectangle
+    Vector2 pivot;                         // rotation centre, screen pixels (absolute)
+    float rotation = 0;                    // degrees, clockwise on screen, about `pivot`
+    Color color;                           // final colour, alpha groups multiplied in
     std::shared_ptr<const Sprite> sprite;  // null: a solid rectangle in `color`
-    uint64_t spriteVersion = 0;   // the sprite's version when the list was built
+    uint64_t spriteVersion = 0;            // the sprite's version when the list was built
     ImageType type = ImageType::Simple;
     // Sliced: the sprite's border scaled to screen pixels (already shrunk to fit when the
     // rectangle is smaller than the two borders together).
@@ -47,28 +47,28 @@ struct ImageDraw {
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     bool fillClockwise = true;
-    float fillAmount = 1;         // 0..1
+    float fillAmount = 1;            // 0..1
     std::optional<ScreenRect> clip;  // draw only inside this rectangle
 
     bool operator==(const ImageDraw&) const = default;
 };
 
 struct TextDraw {
-    ScreenRect rect;              // the unrotated rectangle the text is laid out in
+    ScreenRect rect;  // the unrotated rectangle the text is laid out in
     Vector2 pivot;
-    float rotation = 0;           // degrees, clockwise on screen, about `pivot`
-    std::string text;             // UTF-8; may contain <b>…</b> when richText
-    bool richText = true;         // false: markup is shown as typed
-    bool bold = false;            // the whole text in the bold face
-    float fontSize = 14;          // pixels
-    bool bestFit = false;         // largest size in [minSize, maxSize] at which it fits
-    float minSize = 10;           // pixels
-    float maxSize = 40;           // pixels
-    Color color;                  // final colour
+    float rotation = 0;    // degrees, clockwise on screen, about `pivot`
+    std::string text;      // UTF-8; may contain <b>…</b> when richText
+    bool richText = true;  // false: markup is shown as typed
+    bool bold = false;     // the whole text in the bold face
+    float fontSize = 14;   // pixels
+    bool bestFit = false;  // largest size in [minSize, maxSize] at which it fits
+    float minSize = 10;    // pixels
+    float maxSize = 40;    // pixels
+    Color color;           // final colour
     HorizontalAlign hAlign = HorizontalAlign::Left;
     VerticalAlign vAlign = VerticalAlign::Top;
-    float lineSpacing = 1;        // multiple of the font's line height
-    bool wrap = true;             // break lines at spaces to fit the width
+    float lineSpacing = 1;  // multiple of the font's line height
+    bool wrap = true;       // break lines at spaces to fit the width
     std::optional<ScreenRect> clip;
 
     bool operator==(const TextDraw&) const = default;
@@ -77,10 +77,10 @@ struct TextDraw {
 using DrawItem = std::variant<ImageDraw, TextDraw>;
 
 struct DrawList {
-    Vector2 screenSize;           // pixels
-    float canvasScale = 1;        // screen pixels per canvas unit
-    Color clearColor{0, 0, 0, 1}; // what is under every canvas
-    std::vector<DrawItem> items;  // drawing order
+    Vector2 screenSize;            // pixels
+    float canvasScale = 1;         // screen pixels per canvas unit
+    Color clearColor{0, 0, 0, 1};  // what is under every canvas
+    std::vector<DrawItem> items;   // drawing order
 
     bool operator==(const DrawList&) const = default;
 };

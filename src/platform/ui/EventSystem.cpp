@@ -14,23 +14,20 @@
 Vector2 PointerEventData::CanvasPosition() const { return CanvasScaler::ScreenToCanvas(position); }
 
 namespace {
-template <class I>
-bool Takes(Component* c) {
+template <class I> bool Takes(Component* c) {
     if (!c->isActiveAndEnabled() || dynamic_cast<I*>(c) == nullptr) return false;
     if (auto* t = dynamic_cast<PointerEventTrigger*>(c)) return t->Has(I::kKind);
     return true;
 }
 
-template <class I>
-bool HasHandler(const GameObject& o) {
+template <class I> bool HasHandler(const GameObject& o) {
     for (std::size_t i = 0; i < o.ComponentCount(); ++i)
         if (Takes<I>(o.ComponentAt(i))) return true;
     return false;
 }
 
 // The first object from `o` up that takes events of this kind.
-template <class I>
-GameObject* FindHandler(GameObject* o) {
+template <class I> GameObject* FindHandler(GameObject* o) {
     for (; o; o = o->Parent())
         if (HasHandler<I>(*o)) return o;
     return nullptr;
@@ -38,8 +35,7 @@ GameObject* FindHandler(GameObject* o) {
 
 // Every component of `o` that takes the event; handlers may change the tree, so the list
 // is taken first and each one is checked again before its call.
-template <class I, class F>
-void Execute(GameObject* o, F&& call) {
+template <class I, class F> void Execute(GameObject* o, F&& call) {
     if (!o) return;
     std::vector<Ref<Component>> targets;
     for (std::size_t i = 0; i < o->ComponentCount(); ++i)
@@ -100,7 +96,8 @@ GameObject* EventSystem::Raycast(Vector2 screenPoint) {
         bool valid = true;
         for (auto& r : filters) {
             Component* c = r.Get();
-            if (c && c->isActiveAndEnabled() && !dynamic_cast<IRaycastFilter*>(c)->IsRaycastLocationValid(screenPoint)) {
+            if (c && c->isActiveAndEnabled() &&
+                !dynamic_cast<IRaycastFilter*>(c)->IsRaycastLocationValid(screenPoint)) {
                 valid = false;
                 break;
             }
@@ -175,8 +172,10 @@ void EventSystem::Down(PointerRecord& rec, Vector2 position) {
     UpdateFocus(hit);
 
     GameObject* pressed = FindHandler<IPointerDown>(hit);
-    if (pressed) Execute<IPointerDown>(pressed, [&](IPointerDown& h) { h.OnPointerDown(d); });
-    else pressed = FindHandler<IPointerClick>(hit);
+    if (pressed)
+        Execute<IPointerDown>(pressed, [&](IPointerDown& h) { h.OnPointerDown(d); });
+    else
+        pressed = FindHandler<IPointerClick>(hit);
     d.pointerPress = pressed;
     d.pointerDrag = FindHandler<IDrag>(hit);
 }

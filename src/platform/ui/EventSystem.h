@@ -28,7 +28,7 @@ class EventSystem {
 public:
     explicit EventSystem(UiSystem& ui) : ui_(ui) {}
 
-    float dragThreshold = 10;      // screen pixels a press moves before a drag begins
+    float dragThreshold = 10;  // screen pixels a press moves before a drag begins
     bool releaseEndsHover = true;
 
     void Process(const std::vector<InputEvent>& events);

@@ -34,7 +34,9 @@ void GridLayoutGroup::SetLayout(GameObject& self, Vector2 size) {
     const float startY = StartOffset(1, size.y, requiredY);
     for (int i = 0; i < n; ++i) {
         const int col = i % columns, row = i / columns;
-        SetChildAlongAxis(*children[static_cast<std::size_t>(i)], 0, startX + col * (cellSize.x + spacing.x), cellSize.x);
-        SetChildAlongAxis(*children[static_cast<std::size_t>(i)], 1, startY + row * (cellSize.y + spacing.y), cellSize.y);
+        SetChildAlongAxis(*children[static_cast<std::size_t>(i)], 0, startX + col * (cellSize.x + spacing.x),
+                          cellSize.x);
+        SetChildAlongAxis(*children[static_cast<std::size_t>(i)], 1, startY + row * (cellSize.y + spacing.y),
+                          cellSize.y);
     }
 }

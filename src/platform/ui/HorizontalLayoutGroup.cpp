@@ -46,8 +46,10 @@ void HorizontalLayoutGroup::SetLayout(GameObject& self, Vector2 size) {
     const float available = size.x - padding.Horizontal();
     const float minToPreferred =
         totalPreferred > totalMin ? std::clamp((available - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f) : 1.0f;
-    const float perFlexible = available > totalPreferred && totalFlexible > 0 ? (available - totalPreferred) / totalFlexible : 0;
-    float pos = totalFlexible == 0 && totalPreferred < available ? StartOffset(0, size.x, totalPreferred) : padding.left;
+    const float perFlexible =
+        available > totalPreferred && totalFlexible > 0 ? (available - totalPreferred) / totalFlexible : 0;
+    float pos =
+        totalFlexible == 0 && totalPreferred < available ? StartOffset(0, size.x, totalPreferred) : padding.left;
     const float alignX = AlignFraction(childAlignment, 0);
     for (std::size_t i = 0; i < children.size(); ++i) {
         GameObject& c = *children[i];

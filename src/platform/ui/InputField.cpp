@@ -35,11 +35,8 @@ void PopLastCharacter(std::string& s) {
 }  // namespace
 
 InputField::InputField(const InputField& other)
-    : Selectable(other),
-      textComponent(other.textComponent),
-      placeholder(other.placeholder),
-      characterLimit(other.characterLimit),
-      text_(other.text_) {
+    : Selectable(other), textComponent(other.textComponent), placeholder(other.placeholder),
+      characterLimit(other.characterLimit), text_(other.text_) {
     copiedText_.Record(other, other.textComponent);
     copiedPlaceholder_.Record(other, other.placeholder);
 }

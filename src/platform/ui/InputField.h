@@ -16,9 +16,9 @@
 
 class InputField : public Selectable {
 public:
-    Ref<Text> textComponent;  // shows the text
-    Ref<Graphic> placeholder; // shown while the text is empty and the field has no focus
-    int characterLimit = 0;   // in characters (code points); 0: no limit
+    Ref<Text> textComponent;   // shows the text
+    Ref<Graphic> placeholder;  // shown while the text is empty and the field has no focus
+    int characterLimit = 0;    // in characters (code points); 0: no limit
     UiEvent<const std::string&> onValueChanged;
     UiEvent<const std::string&> onEndEdit;
 
@@ -47,7 +47,7 @@ private:
     void OnDisable() override;
     void UpdateDisplay();
     bool Assign(std::string s);  // true when the text changed
-    void FocusChanged(bool on);   // from the event system
+    void FocusChanged(bool on);  // from the event system
 
     std::string text_;
     bool focused_ = false;

@@ -14,9 +14,9 @@ enum class PointerEventKind { Enter, Exit, Down, Up, Click, BeginDrag, Drag, End
 
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position;       // screen pixels, origin top-left, y down
-    Vector2 delta;          // since the pointer's previous event
-    Vector2 pressPosition;  // where it went down
+    Vector2 position;                       // screen pixels, origin top-left, y down
+    Vector2 delta;                          // since the pointer's previous event
+    Vector2 pressPosition;                  // where it went down
     Ref<GameObject> pointerCurrentRaycast;  // the object under the pointer (may be empty)
     Ref<GameObject> pointerEnter;           // the object the pointer is over (hover)
     Ref<GameObject> pointerPress;           // the object that took the down (or the click)

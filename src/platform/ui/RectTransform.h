@@ -33,7 +33,7 @@ public:
     static GameObject* Create(std::string name, GameObject* parent);
 
     static Vector2 Size(const GameObject& o);
-    static Rect LocalRect(const GameObject& o);  // from the pivot: (-pivot * size, size)
+    static Rect LocalRect(const GameObject& o);   // from the pivot: (-pivot * size, size)
     static Rect ParentRect(const GameObject& o);  // the parent's local rect; empty for none
     // Where the pivot would sit with anchoredPosition (0, 0), in the parent's space.
     static Vector2 AnchorReference(const GameObject& o);
@@ -53,8 +53,9 @@ public:
     // Canvas-space geometry (scale and rotation of every ancestor applied).
     static Vector2 LocalToWorld(const GameObject& o, Vector2 local);
     static Vector2 WorldToLocal(const GameObject& o, Vector2 world);
-    static void WorldCorners(const GameObject& o, Vector2 corners[4]);  // lower-left, upper-left, upper-right, lower-right
-    static Rect WorldRect(const GameObject& o);  // axis-aligned bounds of the corners
+    static void WorldCorners(const GameObject& o,
+                             Vector2 corners[4]);  // lower-left, upper-left, upper-right, lower-right
+    static Rect WorldRect(const GameObject& o);    // axis-aligned bounds of the corners
 
     // Centre of the object's rectangle in screen pixels (where a script taps it).
     static Vector2 ScreenCenter(const GameObject& o);

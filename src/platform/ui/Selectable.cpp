@@ -7,11 +7,8 @@
 #include "platform/ui/CanvasGroup.h"
 
 Selectable::Selectable(const Selectable& other)
-    : Component(other),
-      interactable(other.interactable),
-      targetGraphic(other.targetGraphic),
-      transition(other.transition),
-      colors(other.colors) {
+    : Component(other), interactable(other.interactable), targetGraphic(other.targetGraphic),
+      transition(other.transition), colors(other.colors) {
     copiedTarget_.Record(other, other.targetGraphic);
 }
 

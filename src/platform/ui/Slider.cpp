@@ -7,14 +7,8 @@
 #include "platform/ui/RectTransform.h"
 
 Slider::Slider(const Slider& other)
-    : Selectable(other),
-      minValue(other.minValue),
-      maxValue(other.maxValue),
-      wholeNumbers(other.wholeNumbers),
-      direction(other.direction),
-      fillRect(other.fillRect),
-      handleRect(other.handleRect),
-      value_(other.value_) {
+    : Selectable(other), minValue(other.minValue), maxValue(other.maxValue), wholeNumbers(other.wholeNumbers),
+      direction(other.direction), fillRect(other.fillRect), handleRect(other.handleRect), value_(other.value_) {
     copiedFill_.Record(other, other.fillRect);
     copiedHandle_.Record(other, other.handleRect);
 }
@@ -52,8 +46,10 @@ void Slider::UpdateVisuals() {
     auto set = [axis](Vector2& v, float x) { (axis == 0 ? v.x : v.y) = x; };
     if (GameObject* f = fillRect.Get()) {
         Vector2 lo{0, 0}, hi{1, 1};
-        if (Reversed()) set(lo, 1 - t);
-        else set(hi, t);
+        if (Reversed())
+            set(lo, 1 - t);
+        else
+            set(hi, t);
         f->rect.anchorMin = lo;
         f->rect.anchorMax = hi;
     }
@@ -70,8 +66,10 @@ void Slider::UpdateVisuals() {
 void Slider::SetFromPointer(const PointerEventData& e) {
     // The track is the rectangle the handle or the fill moves in.
     GameObject* track = gameObject();
-    if (GameObject* h = handleRect.Get(); h && h->Parent()) track = h->Parent();
-    else if (GameObject* f = fillRect.Get(); f && f->Parent()) track = f->Parent();
+    if (GameObject* h = handleRect.Get(); h && h->Parent())
+        track = h->Parent();
+    else if (GameObject* f = fillRect.Get(); f && f->Parent())
+        track = f->Parent();
     const Rect r = RectTransform::LocalRect(*track);
     const Vector2 p = RectTransform::ScreenToLocal(*track, e.position);
     float t = Vertical() ? (r.height > 0 ? (p.y - r.y) / r.height : 0) : (r.width > 0 ? (p.x - r.x) / r.width : 0);

@@ -24,7 +24,7 @@ public:
     Slider() = default;
     Slider(const Slider& other);
 
-    float Value() const;  // clamped to the current range
+    float Value() const;     // clamped to the current range
     void SetValue(float v);  // notifies onValueChanged when the value changes
     void SetValueWithoutNotify(float v);
     float NormalizedValue() const;
@@ -44,8 +44,12 @@ private:
     void Set(float v, bool notify);
     void UpdateVisuals();
     void SetFromPointer(const PointerEventData& e);
-    bool Vertical() const { return direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom; }
-    bool Reversed() const { return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom; }
+    bool Vertical() const {
+        return direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    }
+    bool Reversed() const {
+        return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    }
 
     float value_ = 0;
     CopiedRef<GameObject> copiedFill_;

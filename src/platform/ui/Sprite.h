@@ -36,8 +36,8 @@ public:
     uint64_t Id() const { return id_; }
     uint64_t Version() const { return version_; }
 
-    SpriteBorder border;        // 9-slice border in pixels (zero: not sliced)
-    bool readable = true;       // false: GetPixel is refused (a texture kept on the GPU only)
+    SpriteBorder border;   // 9-slice border in pixels (zero: not sliced)
+    bool readable = true;  // false: GetPixel is refused (a texture kept on the GPU only)
 
     // Texture coordinates: x from the left, y from the BOTTOM row (as hit-test code
     // computes them). Out of range or unreadable gives a transparent pixel.

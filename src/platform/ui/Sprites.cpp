@@ -81,7 +81,8 @@ float Music(Vector2 u) {
 }
 
 float Vibration(Vector2 u) {
-    const float phone = P::Subtract(P::Box(u, {0.5f, 0.5f}, {0.15f, 0.28f}, 0.04f), P::Box(u, {0.5f, 0.52f}, {0.1f, 0.19f}));
+    const float phone =
+        P::Subtract(P::Box(u, {0.5f, 0.5f}, {0.15f, 0.28f}, 0.04f), P::Box(u, {0.5f, 0.52f}, {0.1f, 0.19f}));
     float d = phone;
     for (float x : {0.24f, 0.76f}) d = P::Union(d, P::Segment(u, {x, 0.38f}, {x, 0.62f}, 0.03f));
     for (float x : {0.12f, 0.88f}) d = P::Union(d, P::Segment(u, {x, 0.43f}, {x, 0.57f}, 0.03f));
@@ -100,7 +101,8 @@ float Restart(Vector2 u) {
     }
     // Arrow head at the gap's upper end, pointing along the turn.
     const Vector2 tip{c.x + 0.28f * std::cos(gapHi), c.y + 0.28f * std::sin(gapHi)};
-    const float head = P::Polygon(u, {{tip.x + 0.13f, tip.y + 0.1f}, {tip.x + 0.13f, tip.y - 0.14f}, {tip.x - 0.1f, tip.y - 0.02f}});
+    const float head =
+        P::Polygon(u, {{tip.x + 0.13f, tip.y + 0.1f}, {tip.x + 0.13f, tip.y - 0.14f}, {tip.x - 0.1f, tip.y - 0.02f}});
     return P::Union(ring, head);
 }
 
@@ -108,9 +110,11 @@ float IconShape(SpriteIcon icon, Vector2 u) {
     constexpr float t = 0.07f;  // stroke half thickness
     switch (icon) {
         case SpriteIcon::Check:
-            return P::Union(P::Segment(u, {0.2f, 0.5f}, {0.42f, 0.28f}, t), P::Segment(u, {0.42f, 0.28f}, {0.8f, 0.7f}, t));
+            return P::Union(P::Segment(u, {0.2f, 0.5f}, {0.42f, 0.28f}, t),
+                            P::Segment(u, {0.42f, 0.28f}, {0.8f, 0.7f}, t));
         case SpriteIcon::Cross:
-            return P::Union(P::Segment(u, {0.25f, 0.25f}, {0.75f, 0.75f}, t), P::Segment(u, {0.25f, 0.75f}, {0.75f, 0.25f}, t));
+            return P::Union(P::Segment(u, {0.25f, 0.25f}, {0.75f, 0.75f}, t),
+                            P::Segment(u, {0.25f, 0.75f}, {0.75f, 0.25f}, t));
         case SpriteIcon::Plus:
             return P::Union(P::Segment(u, {0.5f, 0.2f}, {0.5f, 0.8f}, t), P::Segment(u, {0.2f, 0.5f}, {0.8f, 0.5f}, t));
         case SpriteIcon::Minus: return P::Segment(u, {0.2f, 0.5f}, {0.8f, 0.5f}, t);
@@ -129,7 +133,8 @@ float IconShape(SpriteIcon icon, Vector2 u) {
         case SpriteIcon::Music: return Music(u);
         case SpriteIcon::Vibration: return Vibration(u);
         case SpriteIcon::Pause:
-            return P::Union(P::Box(u, {0.36f, 0.5f}, {0.08f, 0.27f}, 0.02f), P::Box(u, {0.64f, 0.5f}, {0.08f, 0.27f}, 0.02f));
+            return P::Union(P::Box(u, {0.36f, 0.5f}, {0.08f, 0.27f}, 0.02f),
+                            P::Box(u, {0.64f, 0.5f}, {0.08f, 0.27f}, 0.02f));
         case SpriteIcon::Play: return P::Polygon(u, {{0.3f, 0.2f}, {0.8f, 0.5f}, {0.3f, 0.8f}});
         case SpriteIcon::Star: return Star(u);
         case SpriteIcon::Gift: return Gift(u);
@@ -182,7 +187,9 @@ std::shared_ptr<Sprite> Sprites::Circle(int diameter) {
     const std::string key = "circle/" + std::to_string(diameter);
     return Cached(key, [&] {
         const float r = diameter / 2.0f;
-        return SpritePainter::Paint(key, diameter, diameter, [=](Vector2 p) { return SpritePainter::Circle(p, {r, r}, r); });
+        return SpritePainter::Paint(key, diameter, diameter, [=](Vector2 p) {
+            return SpritePainter::Circle(p, {r, r}, r);
+        });
     });
 }
 
@@ -192,8 +199,9 @@ std::shared_ptr<Sprite> Sprites::Ring(int diameter, int thickness) {
     const std::string key = "ring/" + std::to_string(diameter) + "/" + std::to_string(thickness);
     return Cached(key, [&] {
         const float r = diameter / 2.0f, half = thickness / 2.0f;
-        return SpritePainter::Paint(key, diameter, diameter,
-                                    [=](Vector2 p) { return SpritePainter::Ring(p, {r, r}, r - half, half); });
+        return SpritePainter::Paint(key, diameter, diameter, [=](Vector2 p) {
+            return SpritePainter::Ring(p, {r, r}, r - half, half);
+        });
     });
 }
 

@@ -11,8 +11,23 @@
 #include "platform/ui/Sprite.h"
 
 enum class SpriteIcon {
-    Check, Cross, Plus, Minus, ArrowBack, Gear, Speaker, SpeakerOff, Music, Vibration,
-    Pause, Play, Star, Gift, Hammer, Share, Restart,
+    Check,
+    Cross,
+    Plus,
+    Minus,
+    ArrowBack,
+    Gear,
+    Speaker,
+    SpeakerOff,
+    Music,
+    Vibration,
+    Pause,
+    Play,
+    Star,
+    Gift,
+    Hammer,
+    Share,
+    Restart,
 };
 
 class Sprites {

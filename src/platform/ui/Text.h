@@ -21,9 +21,9 @@ public:
     int minSize = 10;
     int maxSize = 40;
     float lineSpacing = 1;
-    bool wrap = true;       // break lines to fit the width; false: one line per line break
-    bool richText = true;   // <b>…</b> markup
-    bool bold = false;      // the whole text bold
+    bool wrap = true;      // break lines to fit the width; false: one line per line break
+    bool richText = true;  // <b>…</b> markup
+    bool bold = false;     // the whole text bold
 
     void AppendDraw(const GraphicPlacement& at, DrawList& out) const override;
     std::unique_ptr<Component> Clone() const override { return UiClone(*this); }

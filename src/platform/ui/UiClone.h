@@ -9,8 +9,7 @@
 
 void NoteUiCopy(const Component& copy, const Component& original);
 
-template <class T>
-std::unique_ptr<Component> UiClone(const T& original) {
+template <class T> std::unique_ptr<Component> UiClone(const T& original) {
     auto copy = std::make_unique<T>(original);
     NoteUiCopy(*copy, original);
     return copy;

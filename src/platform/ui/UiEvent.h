@@ -9,8 +9,7 @@
 #include <memory>
 #include <vector>
 
-template <class... Args>
-class UiEvent {
+template <class... Args> class UiEvent {
 public:
     using Listener = std::function<void(Args...)>;
 

@@ -33,9 +33,8 @@ UiSystem::UiSystem() : engine_(Engine::Current()), events_(*this) {
         canvasesStale_ = true;  // objects may have moved between parents since
         Layout();
     }));
-    hooks_.push_back(engine_.AddFrameHook(FramePhase::PointerEvents, [this] {
-        events_.Process(engine_.Input().EventsThisFrame());
-    }));
+    hooks_.push_back(engine_.AddFrameHook(FramePhase::PointerEvents,
+                                          [this] { events_.Process(engine_.Input().EventsThisFrame()); }));
     hooks_.push_back(engine_.AddFrameHook(FramePhase::AfterLateUpdate, [this] { Layout(); }));
     hooks_.push_back(engine_.AddResizeHook([this](Vector2) { Layout(); }));
 }
@@ -61,7 +60,8 @@ UiSystem::Node& UiSystem::NodeOf(const GameObject& obj) {
     if (n.id != obj.Id()) {
         n = Node{};
         n.id = obj.Id();
-    } else if (SameComponents(obj, n.componentIds)) return n;
+    } else if (SameComponents(obj, n.componentIds))
+        return n;
     // New object, or its components changed: look its parts up again.
     n.componentIds.clear();
     for (std::size_t i = 0; i < obj.ComponentCount(); ++i) n.componentIds.push_back(obj.ComponentAt(i)->Id());
@@ -110,7 +110,8 @@ void UiSystem::Layout() {
         root.rect.anchoredPosition = {};
         root.rect.sizeDelta = canvasSize;
         const Vector3 at = root.WorldPosition();
-        if (at.x != canvasSize.x / 2 || at.y != canvasSize.y / 2) root.SetWorldPosition({canvasSize.x / 2, canvasSize.y / 2, at.z});
+        if (at.x != canvasSize.x / 2 || at.y != canvasSize.y / 2)
+            root.SetWorldPosition({canvasSize.x / 2, canvasSize.y / 2, at.z});
         Node& n = NodeOf(root);
         n.rect = {-canvasSize.x / 2, -canvasSize.y / 2, canvasSize.x, canvasSize.y};
         n.rectPass = pass_;

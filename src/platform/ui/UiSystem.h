@@ -29,9 +29,9 @@ class RectMask2D;
 
 struct GraphicEntry {
     Graphic* graphic = nullptr;
-    GroupState group;           // the alpha groups above it
-    bool canvasRaycasts = true; // its canvas takes pointer input
-    std::optional<Rect> clip;   // canvas space
+    GroupState group;            // the alpha groups above it
+    bool canvasRaycasts = true;  // its canvas takes pointer input
+    std::optional<Rect> clip;    // canvas space
 };
 
 class UiSystem {

@@ -54,11 +54,16 @@ TEST(KShareData, IdsKeepTheirValuesAndNeverShareOne) {
         int32_t value;
     };
     const Case cases[] = {
-        {KShareData::MSG_LOSE_GAME, 1001},          {KShareData::MSG_RESTART_GAME, 1002},
-        {KShareData::MSG_SET_COLOR, 9001},          {KShareData::MSG_SHOW_RATE_US, 9002},
-        {KShareData::MSG_ACCEPT_LICENCE, 9003},     {KShareData::MSG_FADE_SCREEN_SHOW, 9101},
-        {KShareData::MSG_SAVE_GAME, 9201},          {KShareData::MSG_LOSE_SHOW_RESULT, 9301},
-        {KShareData::MSG_CONTINUE_GAME_FOR_ADS, 9401}, {KShareData::MSG_TUTORIAL_ADD_FIGURE, 9501},
+        {KShareData::MSG_LOSE_GAME, 1001},
+        {KShareData::MSG_RESTART_GAME, 1002},
+        {KShareData::MSG_SET_COLOR, 9001},
+        {KShareData::MSG_SHOW_RATE_US, 9002},
+        {KShareData::MSG_ACCEPT_LICENCE, 9003},
+        {KShareData::MSG_FADE_SCREEN_SHOW, 9101},
+        {KShareData::MSG_SAVE_GAME, 9201},
+        {KShareData::MSG_LOSE_SHOW_RESULT, 9301},
+        {KShareData::MSG_CONTINUE_GAME_FOR_ADS, 9401},
+        {KShareData::MSG_TUTORIAL_ADD_FIGURE, 9501},
     };
     std::set<int32_t> seen;
     for (const Case& c : cases) {
@@ -104,8 +109,8 @@ TEST(GameMessages, ReceiversKeepTheirIdAndAReactionIsDoneBeforeThePostReturns) {
 
     post(KShareData::MSG_LOSE_GAME);
     EXPECT_EQ(lose, 1);
-    for (int32_t unhandled : {KShareData::MSG_SET_COLOR, KShareData::MSG_SHOW_RATE_US,
-                              KShareData::MSG_ACCEPT_LICENCE, KShareData::MSG_FADE_SCREEN_SHOW})
+    for (int32_t unhandled : {KShareData::MSG_SET_COLOR, KShareData::MSG_SHOW_RATE_US, KShareData::MSG_ACCEPT_LICENCE,
+                              KShareData::MSG_FADE_SCREEN_SHOW})
         post(unhandled);
     post(KShareData::MSG_SAVE_GAME);
     EXPECT_EQ(lose, 1);
@@ -132,8 +137,8 @@ TEST(RxShortcuts, TimerFiresOnceOnGameTimeThenCompletes) {
     Engine engine;
     std::vector<uint64_t> frames;
     int completions = 0;
-    Subscription t = Rx::Timer(0.3).Subscribe([&](rx::Unit) { frames.push_back(engine.clock.frameCount); },
-                                              [&] { ++completions; });
+    Subscription t =
+        Rx::Timer(0.3).Subscribe([&](rx::Unit) { frames.push_back(engine.clock.frameCount); }, [&] { ++completions; });
     engine.SetTimeScale(0);
     engine.Step(kDelta);  // game time stands still
     engine.SetTimeScale(1);

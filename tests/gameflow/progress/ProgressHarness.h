@@ -45,7 +45,9 @@ inline DataSave Decode(const std::string& text) {
     return d.Ok() ? d->record : DataSave{};
 }
 
-inline DataSave Stored(const KeyValueStore& store, const std::string& key = kKey) { return Decode(store.GetString(key)); }
+inline DataSave Stored(const KeyValueStore& store, const std::string& key = kKey) {
+    return Decode(store.GetString(key));
+}
 
 class TinyGame {
 public:

@@ -20,7 +20,9 @@ const std::vector<Vector2Int> kBefore = {{0, 0}, {1, 0}, {2, 0}, {6, 0}, {7, 0},
 const std::vector<Vector2Int> kAfter = {{0, 1}, {1, 1}, {8, 1}, {9, 9}, {4, 1}};
 constexpr int A = 402, B = 500, C = 301;
 
-void Post(MsgData data) { rx::MessageBus::Default().Publish(MsgBase::Create(nullptr, KShareData::MSG_SAVE_GAME, data)); }
+void Post(MsgData data) {
+    rx::MessageBus::Default().Publish(MsgBase::Create(nullptr, KShareData::MSG_SAVE_GAME, data));
+}
 
 TEST(ProgressManager, FirstStartStoresANewRecordAndSaysSo) {
     MemoryStore store;
@@ -102,7 +104,7 @@ TEST(ProgressManager, UndoTwiceGivesBackTheStateBeforeTheFirst) {
 
     DataSave expected = before;  // only the figure list's change counter moved on (4 stores)
     expected.idFigures = RecordList<std::int32_t>::Stored(before.idFigures.Items(), before.idFigures.Capacity(),
-                                                         before.idFigures.Version() + 4);
+                                                          before.idFigures.Version() + 4);
     EXPECT_EQ(game.progress->ds, expected);
 }
 

@@ -212,7 +212,8 @@ TEST(DataSaveCodec, MatchesMembersByNameAndFillsInMissingOnes) {
         Erase(ClassIn(d, d.rootId), "isContinueGame");
         Erase(ListOf(d, "blocksCurrent"), "_version");
         Erase(ClassIn(d, ItemsOf(d, "blocksCurrent").elements[2].RefId()), "posY");
-        ClassIn(d, d.rootId).members.push_back(Member{"extra", MemberType::Primitive(PrimitiveType::Int32), Primitive::Int32(5)});
+        ClassIn(d, d.rootId)
+            .members.push_back(Member{"extra", MemberType::Primitive(PrimitiveType::Int32), Primitive::Int32(5)});
     });
     ASSERT_TRUE(missing.Ok()) << missing.Reason();
     DataSave want = mid;
@@ -254,28 +255,40 @@ TEST(DataSaveCodec, RejectsRecordsOfTheWrongShape) {
         {"root of another class", [](Document& d) { ClassIn(d, d.rootId).name = "ProgressManager+Other"; },
          "not a ProgressManager+DataSave"},
         {"bool for an int",
-         [](Document& d) { *MemberIn(ClassIn(d, d.rootId), "score") = Member{"score", MemberType::Primitive(PrimitiveType::Boolean), Primitive::Boolean(true)}; },
+         [](Document& d) {
+             *MemberIn(ClassIn(d, d.rootId), "score") =
+                 Member{"score", MemberType::Primitive(PrimitiveType::Boolean), Primitive::Boolean(true)};
+         },
          "member score holds a primitive of type 1"},
         {"string for an int",
          [](Document& d) {
              d.objects[500] = Object{500, StringObject{"34"}};
-             *MemberIn(ClassIn(d, d.rootId), "score") = Member{"score", MemberType::Of(BinaryType::String), Value::Ref(500)};
+             *MemberIn(ClassIn(d, d.rootId), "score") =
+                 Member{"score", MemberType::Of(BinaryType::String), Value::Ref(500)};
          },
          "member score holds a string"},
         {"double for the float",
          [](Document& d) {
-             *MemberIn(ClassIn(d, d.rootId), "adsShowK") =
-                 Member{"adsShowK", MemberType::Primitive(PrimitiveType::Double), Primitive{PrimitiveType::Double, 0, {}}};
+             *MemberIn(ClassIn(d, d.rootId), "adsShowK") = Member{
+                 "adsShowK", MemberType::Primitive(PrimitiveType::Double), Primitive{PrimitiveType::Double, 0, {}}};
          },
          "member adsShowK holds a primitive of type 6"},
         {"block list for the figures",
-         [](Document& d) { MemberIn(ClassIn(d, d.rootId), "idFigures")->value = MemberIn(ClassIn(d, d.rootId), "blocksCurrent")->value; },
+         [](Document& d) {
+             MemberIn(ClassIn(d, d.rootId), "idFigures")->value =
+                 MemberIn(ClassIn(d, d.rootId), "blocksCurrent")->value;
+         },
          "member idFigures holds a System.Collections.Generic.List`1[[ProgressManager+BlockData"},
         {"figure list for the blocks",
-         [](Document& d) { MemberIn(ClassIn(d, d.rootId), "blocksPrevious")->value = MemberIn(ClassIn(d, d.rootId), "idFigures")->value; },
+         [](Document& d) {
+             MemberIn(ClassIn(d, d.rootId), "blocksPrevious")->value =
+                 MemberIn(ClassIn(d, d.rootId), "idFigures")->value;
+         },
          "member blocksPrevious holds a System.Collections.Generic.List`1[[System.Int32"},
-        {"list without _items", [](Document& d) { Erase(ListOf(d, "blocksCurrent"), "_items"); }, "without its _items and _size"},
-        {"list without _size", [](Document& d) { Erase(ListOf(d, "idFigures"), "_size"); }, "without its _items and _size"},
+        {"list without _items", [](Document& d) { Erase(ListOf(d, "blocksCurrent"), "_items"); },
+         "without its _items and _size"},
+        {"list without _size", [](Document& d) { Erase(ListOf(d, "idFigures"), "_size"); },
+         "without its _items and _size"},
         {"count beyond the array",
          [](Document& d) { MemberIn(ListOf(d, "blocksCurrent"), "_size")->value = Primitive::Int32(9); },
          "member blocksCurrent counts 9 items in an array of 8"},
@@ -309,7 +322,9 @@ TEST(DataSaveCodec, RejectsRecordsOfTheWrongShape) {
          },
          "member blocksCurrent[1] holds a string where a ProgressManager+BlockData belongs"},
         {"a list among the blocks",
-         [](Document& d) { ItemsOf(d, "blocksPrevious").elements[0] = MemberIn(ClassIn(d, d.rootId), "idFigures")->value; },
+         [](Document& d) {
+             ItemsOf(d, "blocksPrevious").elements[0] = MemberIn(ClassIn(d, d.rootId), "idFigures")->value;
+         },
          "member blocksPrevious[0] holds a System.Collections.Generic.List"},
         {"a block position of another type",
          [](Document& d) {

@@ -104,7 +104,8 @@ TEST(DataSaveDirectPath, WritesTheDocumentModelsBytes) {
     for (std::size_t i = 0; i < records.size(); ++i) {
         const auto& [d, library] = records[i];
         std::vector<std::uint8_t> general = DataSaveCodec::ToBytesViaDocument(d, library);
-        ASSERT_EQ(DataSaveCodec::ToBytes(d, library), general) << "record " << i << ": " << RecordToJson(d, library).dump();
+        ASSERT_EQ(DataSaveCodec::ToBytes(d, library), general)
+            << "record " << i << ": " << RecordToJson(d, library).dump();
         ASSERT_EQ(DataSaveCodec::ToBase64(d, library), Base64::Encode(general)) << "record " << i;
     }
 }
@@ -137,17 +138,21 @@ TEST(DataSaveDirectPath, ReadsTheFormattersLayoutAndLeavesTheRestToTheDocumentMo
     }
     // Other libraries: another version is read directly; in a name with brackets the block
     // list's class name no longer compares equal, which the document model reports.
-    for (std::string_view library : {kOtherLibrary, std::string_view("L"), std::string_view("Lib]x"), std::string_view("Lib[x")}) {
+    for (std::string_view library :
+         {kOtherLibrary, std::string_view("L"), std::string_view("Lib]x"), std::string_view("Lib[x")}) {
         std::vector<std::uint8_t> bytes = DataSaveCodec::ToBytes(records[4], library);
         EXPECT_EQ(ReadersDisagree(bytes), "") << library;
-        EXPECT_EQ(DataSaveCodec::FromBytesDirect(bytes).has_value(), library.find_first_of("[]") == std::string_view::npos) << library;
+        EXPECT_EQ(DataSaveCodec::FromBytesDirect(bytes).has_value(),
+                  library.find_first_of("[]") == std::string_view::npos)
+            << library;
     }
     EXPECT_FALSE(DataSaveCodec::FromBytes(DataSaveCodec::ToBytes(records[4], "Lib]x")).Ok());
 }
 
 TEST(DataSaveDirectPath, DamagedRecordsGiveTheDocumentModelsErrors) {
     std::vector<std::vector<std::uint8_t>> originals;
-    for (const char* name : {"midgame", "fresh", "spare-capacity"}) originals.push_back(BytesOf(SharedFixtureDir() + name + ".b64"));
+    for (const char* name : {"midgame", "fresh", "spare-capacity"})
+        originals.push_back(BytesOf(SharedFixtureDir() + name + ".b64"));
     originals.push_back(BytesOf(ExtraRecordDir() + "other-version.b64"));
 
     for (const auto& original : originals) {
@@ -170,7 +175,9 @@ TEST(DataSaveDirectPath, DamagedRecordsGiveTheDocumentModelsErrors) {
         for (unsigned k = 0, edits = 1 + rng() % 4; k < edits; ++k) {
             std::size_t at = rng() % bytes.size();
             switch (rng() % 4) {
-                case 0: bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(rng())); break;
+                case 0:
+                    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(rng()));
+                    break;
                 case 1: bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at)); break;
                 case 2: bytes[at] = static_cast<std::uint8_t>(rng() % 16); break;
                 default: bytes[at] = static_cast<std::uint8_t>(rng()); break;
@@ -204,36 +211,56 @@ TEST(DataSaveDirectPath, GraphsEditedNearTheLayoutGiveTheDocumentModelsResult) {
         {"negative block count", boards, setSize("blocksPrevious", -2)},
         {"a count below the blocks", boards, setSize("blocksCurrent", 2)},
         {"stale figures", fresh, [](Document& d) { ItemsOf(d, "idFigures").elements[3] = Primitive::Int32(77); }},
-        {"a null block inside the count", boards, [](Document& d) { ItemsOf(d, "blocksCurrent").elements[1] = Value(); }},
+        {"a null block inside the count", boards,
+         [](Document& d) { ItemsOf(d, "blocksCurrent").elements[1] = Value(); }},
         {"a block in both lists", boards,
          [](Document& d) { ItemsOf(d, "blocksPrevious").elements[1] = ItemsOf(d, "blocksCurrent").elements[0]; }},
         {"one block twice in a list", boards,
          [](Document& d) { ItemsOf(d, "blocksCurrent").elements[2] = ItemsOf(d, "blocksCurrent").elements[0]; }},
         {"both lists one object", boards,
-         [](Document& d) { MemberIn(ClassIn(d, d.rootId), "blocksPrevious")->value = MemberIn(ClassIn(d, d.rootId), "blocksCurrent")->value; }},
+         [](Document& d) {
+             MemberIn(ClassIn(d, d.rootId), "blocksPrevious")->value =
+                 MemberIn(ClassIn(d, d.rootId), "blocksCurrent")->value;
+         }},
         {"both lists one array", boards,
-         [](Document& d) { MemberIn(ListOf(d, "blocksPrevious"), "_items")->value = MemberIn(ListOf(d, "blocksCurrent"), "_items")->value; }},
+         [](Document& d) {
+             MemberIn(ListOf(d, "blocksPrevious"), "_items")->value =
+                 MemberIn(ListOf(d, "blocksCurrent"), "_items")->value;
+         }},
         {"the figures as the block list", boards,
-         [](Document& d) { MemberIn(ClassIn(d, d.rootId), "idFigures")->value = MemberIn(ClassIn(d, d.rootId), "blocksCurrent")->value; }},
+         [](Document& d) {
+             MemberIn(ClassIn(d, d.rootId), "idFigures")->value =
+                 MemberIn(ClassIn(d, d.rootId), "blocksCurrent")->value;
+         }},
         {"a block position renamed", boards,
-         [](Document& d) { MemberIn(ClassIn(d, ItemsOf(d, "blocksCurrent").elements[0].RefId()), "posY")->name = "posZ"; }},
+         [](Document& d) {
+             MemberIn(ClassIn(d, ItemsOf(d, "blocksCurrent").elements[0].RefId()), "posY")->name = "posZ";
+         }},
         {"a later block renamed", boards,
-         [](Document& d) { MemberIn(ClassIn(d, ItemsOf(d, "blocksPrevious").elements[1].RefId()), "posX")->name = "posZ"; }},
+         [](Document& d) {
+             MemberIn(ClassIn(d, ItemsOf(d, "blocksPrevious").elements[1].RefId()), "posX")->name = "posZ";
+         }},
         {"a block of another class", boards,
-         [](Document& d) { ClassIn(d, ItemsOf(d, "blocksCurrent").elements[1].RefId()).name = "ProgressManager+Other"; }},
-        {"block positions swapped", boards, [](Document& d) {
+         [](Document& d) {
+             ClassIn(d, ItemsOf(d, "blocksCurrent").elements[1].RefId()).name = "ProgressManager+Other";
+         }},
+        {"block positions swapped", boards,
+         [](Document& d) {
              auto& m = ClassIn(d, ItemsOf(d, "blocksCurrent").elements[0].RefId()).members;
              std::swap(m[0], m[1]);
          }},
-        {"record members swapped", boards, [](Document& d) {
+        {"record members swapped", boards,
+         [](Document& d) {
              auto& m = ClassIn(d, d.rootId).members;
              std::swap(m[1], m[2]);
          }},
         {"a member missing", boards, [](Document& d) { Erase(ClassIn(d, d.rootId), "boost2"); }},
         {"a list version missing", boards, [](Document& d) { Erase(ListOf(d, "blocksCurrent"), "_version"); }},
         {"the list class renamed", boards, [](Document& d) { ListOf(d, "idFigures").name += "x"; }},
-        {"a block list in another library", boards, [](Document& d) {
-             ListOf(d, "blocksCurrent").name = "System.Collections.Generic.List`1[[ProgressManager+BlockData, Other, Version=1.0.0.0]]";
+        {"a block list in another library", boards,
+         [](Document& d) {
+             ListOf(d, "blocksCurrent").name =
+                 "System.Collections.Generic.List`1[[ProgressManager+BlockData, Other, Version=1.0.0.0]]";
          }},
         {"the root under another library", fresh, [](Document& d) { ClassIn(d, d.rootId).library = "Other"; }},
     };
@@ -265,7 +292,8 @@ TEST(DataSaveDirectPath, GraphsEditedNearTheLayoutGiveTheDocumentModelsResult) {
     bytes = DataSaveCodec::ToBytes(WithBlocks(Blocks(3, 4), Blocks(0, 0)));
     bytes[find(bytes, {0x01, 5, 0, 0, 0, 4, 0, 0, 0, 0x09})] = 7;  // blocksPrevious._items
     std::size_t array8 = find(bytes, {0x07, 8, 0, 0, 0}) - 5;
-    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(array8), bytes.begin() + static_cast<std::ptrdiff_t>(find(bytes, {0x05, 9, 0, 0, 0}) - 5));
+    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(array8),
+                bytes.begin() + static_cast<std::ptrdiff_t>(find(bytes, {0x05, 9, 0, 0, 0}) - 5));
     auto shared = DataSaveCodec::FromBytes(bytes);
     ASSERT_TRUE(shared.Ok()) << shared.Reason();
     EXPECT_EQ(shared->record.blocksPrevious.Capacity(), 4);
@@ -278,7 +306,8 @@ TEST(DataSaveDirectPath, KeepsTheGeneralReadersLimits) {
     std::vector<std::uint8_t> bytes = DataSaveCodec::ToBytes(WithBlocks(Blocks(5, 8), Blocks(3, 32)));
     bytes.push_back(0x00);  // after MessageEnd: counted as input
     auto agrees = [&](const ReadLimits& limits) {
-        return DataSaveCodec::FromBytesDirect(bytes, limits).has_value() == DataSaveCodec::FromBytesViaDocument(bytes, limits).Ok();
+        return DataSaveCodec::FromBytesDirect(bytes, limits).has_value() ==
+            DataSaveCodec::FromBytesViaDocument(bytes, limits).Ok();
     };
     int refused = 0;
     for (std::size_t n = 0; n <= 60; ++n) {

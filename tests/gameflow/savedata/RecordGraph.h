@@ -7,7 +7,9 @@
 #include <variant>
 #include <vector>
 
-inline nrbf::ClassObject& ClassIn(nrbf::Document& d, std::int32_t id) { return std::get<nrbf::ClassObject>(d.objects.at(id).body); }
+inline nrbf::ClassObject& ClassIn(nrbf::Document& d, std::int32_t id) {
+    return std::get<nrbf::ClassObject>(d.objects.at(id).body);
+}
 
 inline nrbf::Member* MemberIn(nrbf::ClassObject& c, std::string_view name) {
     for (nrbf::Member& m : c.members)

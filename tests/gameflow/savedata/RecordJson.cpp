@@ -41,8 +41,7 @@ float Float(const json& j) {
 }
 
 // Items, capacity and counter of a list in any of its JSON forms.
-template <class T, class ItemFn>
-RecordList<T> List(const json& v, ItemFn item) {
+template <class T, class ItemFn> RecordList<T> List(const json& v, ItemFn item) {
     if (v.is_null()) return {};
     const json& items = v.is_array() ? v : v.value("items", json::array());
     RecordList<T> grown;
@@ -82,8 +81,7 @@ json FloatJson(float f) {
     return json::parse(std::string(buf, res.ptr));
 }
 
-template <class T, class ItemFn>
-json ListJson(const RecordList<T>& l, ItemFn item) {
+template <class T, class ItemFn> json ListJson(const RecordList<T>& l, ItemFn item) {
     json items = json::array();
     for (const T& t : l) items.push_back(item(t));
     return json{{"capacity", l.Capacity()}, {"_version", l.Version()}, {"items", std::move(items)}};
@@ -101,8 +99,7 @@ std::int32_t AnyInt(std::mt19937& rng) {
     }
 }
 
-template <class T, class Gen>
-RecordList<T> RandomList(std::mt19937& rng, int maxCount, Gen gen) {
+template <class T, class Gen> RecordList<T> RandomList(std::mt19937& rng, int maxCount, Gen gen) {
     int count = static_cast<int>(rng() % static_cast<unsigned>(maxCount + 1));
     RecordList<T> grown;
     for (int i = 0; i < count; ++i) grown.Add(gen());
@@ -181,15 +178,16 @@ std::string RecordDifference(const DataSave& a, const DataSave& b) {
 DataSave RandomRecord(std::mt19937& rng) {
     DataSave d;
     d.version = rng() % 8 == 0 ? AnyInt(rng) : 1;
-    for (std::int32_t* f : {&d.countLaunch, &d.boost1, &d.boost2, &d.bestScore, &d.score, &d.lastScore,
-                            &d.lastPastNumFigures})
+    for (std::int32_t* f :
+         {&d.countLaunch, &d.boost1, &d.boost2, &d.bestScore, &d.score, &d.lastScore, &d.lastPastNumFigures})
         *f = AnyInt(rng);
     for (bool* f : {&d.isContinueGame, &d.isBackMoveNow, &d.isCanContinueScreen}) *f = rng() % 2 == 0;
     static constexpr std::int32_t kIds[] = {0, 100, 101, 200, 203, 301, 402, 500, 601, 700};
     d.idFigures = RandomList<std::int32_t>(rng, 6, [&] { return rng() % 5 == 0 ? AnyInt(rng) : kIds[rng() % 10]; });
     auto block = [&] {
-        return rng() % 10 == 0 ? BlockData(AnyInt(rng), AnyInt(rng))
-                               : BlockData(static_cast<std::int32_t>(rng() % 10), static_cast<std::int32_t>(rng() % 10));
+        return rng() % 10 == 0
+            ? BlockData(AnyInt(rng), AnyInt(rng))
+            : BlockData(static_cast<std::int32_t>(rng() % 10), static_cast<std::int32_t>(rng() % 10));
     };
     d.blocksCurrent = RandomList<BlockData>(rng, rng() % 3 == 0 ? 0 : 100, block);
     d.blocksPrevious = RandomList<BlockData>(rng, rng() % 3 == 0 ? 0 : 100, block);

@@ -48,7 +48,9 @@ TEST(AdEventTest, RaisesFromAnotherThreadReachTheHandlers) {
 TEST(AdRequestTest, TheBuilderCollectsEachTestDeviceOnce) {
     const std::string device = "0123456789ABCDEF0123456789ABCDEF";
     AdRequestBuilder builder;
-    builder.AddTestDevice(std::string(AdRequestBuilder::kSimulatorTestDevice)).AddTestDevice(device).AddTestDevice(device);
+    builder.AddTestDevice(std::string(AdRequestBuilder::kSimulatorTestDevice))
+        .AddTestDevice(device)
+        .AddTestDevice(device);
     const AdRequest request = builder.Build();
     EXPECT_EQ(request.TestDevices(), (std::vector<std::string>{"SIMULATOR", device}));
     EXPECT_TRUE(request.IsTestDevice("SIMULATOR"));

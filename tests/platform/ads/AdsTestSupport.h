@@ -45,8 +45,7 @@ private:
 
 // Waits, without sleeping, until cond holds; false when it never does within a generous
 // number of tries (so a broken wait fails the test instead of hanging it).
-template <class Cond>
-bool SpinUntil(Cond cond) {
+template <class Cond> bool SpinUntil(Cond cond) {
     for (long i = 0; i < 20'000'000L; ++i) {
         if (cond()) return true;
         std::this_thread::yield();

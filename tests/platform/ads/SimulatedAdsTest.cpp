@@ -20,8 +20,7 @@ namespace {
 // (interstitial) and 15 s (rewarded).
 class SimulatedAdsTest : public ::testing::Test {
 protected:
-    void Make(AdsMode mode, HeadlessAdBehaviour behaviour = HeadlessAdBehaviour::WatchToEnd,
-              double closeAfter = 1.0) {
+    void Make(AdsMode mode, HeadlessAdBehaviour behaviour = HeadlessAdBehaviour::WatchToEnd, double closeAfter = 1.0) {
         scheduler = std::make_shared<ManualAdScheduler>();
         presenter = std::make_shared<HeadlessAdPresenter>(behaviour, closeAfter);
         SimulatedAdsOptions options;
@@ -324,7 +323,7 @@ TEST(SimulatedAdsThreadTest, RunsOnItsOwnWorkerAndStopsCleanlyWithWorkPending) {
     SimulatedAdsOptions options;
     options.deterministic = true;
     options.rewardedLoadSeconds = 0;
-    options.rewardedSeconds = 0;         // the headless card is over at once
+    options.rewardedSeconds = 0;             // the headless card is over at once
     options.interstitialLoadSeconds = 3600;  // still pending when everything goes
     auto presenter = std::make_shared<HeadlessAdPresenter>();
     AdsBackend ads = SimulatedAds::Create(AdsMode::Simulated, {options, nullptr, presenter, nullptr});
@@ -355,7 +354,8 @@ TEST(AdsFactoryTest, MakesTheThreeModesAndRefusesAnythingElse) {
     EXPECT_EQ(AdsFactory::ParseMode("simulated"), AdsMode::Simulated);
     EXPECT_EQ(AdsFactory::ParseMode("none"), AdsMode::None);
     EXPECT_EQ(AdsFactory::ParseMode("instant"), AdsMode::Instant);
-    for (const char* bad : {"", "Simulated", "real", "none "}) EXPECT_EQ(AdsFactory::ParseMode(bad), std::nullopt) << bad;
+    for (const char* bad : {"", "Simulated", "real", "none "})
+        EXPECT_EQ(AdsFactory::ParseMode(bad), std::nullopt) << bad;
 
     std::string why;
     auto manual = std::make_shared<ManualAdScheduler>();

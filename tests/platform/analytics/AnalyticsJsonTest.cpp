@@ -31,11 +31,11 @@ TEST(AnalyticsJsonTest, EscapesStrings) {
         {"Привет, €5 \xF0\x9F\x8E\x81", "\"Привет, €5 \xF0\x9F\x8E\x81\""},
         // Broken UTF-8 must not break the line: each bad byte becomes U+FFFD.
         {"\xff", R"("\ufffd")"},
-        {"ok\xD0", R"("ok\ufffd")"},                              // cut-off sequence
-        {"\xC0\xAF", R"("\ufffd\ufffd")"},                        // overlong '/'
-        {"\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")"},              // UTF-16 surrogate
-        {"\xF4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")"},    // above U+10FFFF
-        {"\xE2\x82", R"("\ufffd\ufffd")"},                        // cut-off '€'
+        {"ok\xD0", R"("ok\ufffd")"},                            // cut-off sequence
+        {"\xC0\xAF", R"("\ufffd\ufffd")"},                      // overlong '/'
+        {"\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")"},            // UTF-16 surrogate
+        {"\xF4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")"},  // above U+10FFFF
+        {"\xE2\x82", R"("\ufffd\ufffd")"},                      // cut-off '€'
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AnalyticsJson::String(c.input), c.expected) << "input: " << c.input;
@@ -45,9 +45,8 @@ TEST(AnalyticsJsonTest, EscapesStrings) {
 }
 
 TEST(AnalyticsJsonTest, EscapedStringsReadBackUnchanged) {
-    const std::vector<std::string> texts = {
-        "quote \" backslash \\ slash /", "lines\n\r\ttabs", std::string("nul\0inside", 10),
-        "Отзыв: «плохо» 😀", "\x1b[31mred\x1b[0m"};
+    const std::vector<std::string> texts = {"quote \" backslash \\ slash /", "lines\n\r\ttabs",
+                                            std::string("nul\0inside", 10), "Отзыв: «плохо» 😀", "\x1b[31mred\x1b[0m"};
     for (const auto& text : texts) {
         EXPECT_EQ(nlohmann::json::parse(AnalyticsJson::String(text)).get<std::string>(), text);
     }
@@ -76,9 +75,7 @@ TEST(AnalyticsJsonTest, WritesValues) {
         {-inf, "null"},
         {std::string("continue_game_True"), R"("continue_game_True")"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(AnalyticsJson::Value(c.value), c.expected);
-    }
+    for (const auto& c : cases) { EXPECT_EQ(AnalyticsJson::Value(c.value), c.expected); }
 }
 
 TEST(AnalyticsJsonTest, TimestampIsIsoUtcWithMilliseconds) {
@@ -88,21 +85,16 @@ TEST(AnalyticsJsonTest, TimestampIsIsoUtcWithMilliseconds) {
     } cases[] = {
         {system_clock::time_point{}, "1970-01-01T00:00:00.000Z"},
         {sys_days{2024y / February / 29} + 23h + 59min + 59s + 999ms, "2024-02-29T23:59:59.999Z"},
-        {sys_days{2031y / December / 31} + 7h + 5min + 3s + 40ms + 999us,
-         "2031-12-31T07:05:03.040Z"},
+        {sys_days{2031y / December / 31} + 7h + 5min + 3s + 40ms + 999us, "2031-12-31T07:05:03.040Z"},
         // Before the epoch the time is floored, not rounded towards zero.
         {system_clock::time_point{} - 1ms, "1969-12-31T23:59:59.999Z"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(AnalyticsJson::Timestamp(c.time), c.expected);
-    }
+    for (const auto& c : cases) { EXPECT_EQ(AnalyticsJson::Timestamp(c.time), c.expected); }
 }
 
 TEST(AnalyticsJsonTest, EventLineKeepsTheCallersOrder) {
-    const AnalyticsParams params = {{"vibro", false},
-                                    {"launch", 7},
-                                    {"ratio", 0.5f},
-                                    {"feedback_2", std::string("не нравится \"реклама\"")}};
+    const AnalyticsParams params = {
+        {"vibro", false}, {"launch", 7}, {"ratio", 0.5f}, {"feedback_2", std::string("не нравится \"реклама\"")}};
     const std::string line = AnalyticsJson::EventLine(sys_days{2025y / May / 4} + 1h, "setup", params);
     EXPECT_EQ(line.find('\n'), std::string::npos);
 

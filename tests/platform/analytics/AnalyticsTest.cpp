@@ -49,8 +49,7 @@ TEST_F(AnalyticsTest, ASinkMaySendOrSwapSinksWhileDelivering) {
     auto recording = std::make_shared<RecordingSink>();
     Analytics::SetSink(std::make_shared<Forwarding>(recording));
     Analytics::Send("click", {{"boostAdd", true}});
-    EXPECT_EQ(recording->Events(),
-              (std::vector<RecordedEvent>{{"click_forwarded", {{"boostAdd", true}}}}));
+    EXPECT_EQ(recording->Events(), (std::vector<RecordedEvent>{{"click_forwarded", {{"boostAdd", true}}}}));
 }
 
 TEST_F(AnalyticsTest, RecordingSinkHandsOutEachEventOnceButKeepsThemAll) {

@@ -80,9 +80,7 @@ TEST(JsonLinesSinkTest, RotatesBeforeTheCapKeepingOnePreviousFile) {
         for (const auto& e : Events(path)) kept.push_back(e["params"]["n"]);
     }
     ASSERT_GE(kept.size(), 6u);
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        EXPECT_EQ(kept[i], 45 - static_cast<int>(kept.size() - i));
-    }
+    for (std::size_t i = 0; i < kept.size(); ++i) { EXPECT_EQ(kept[i], 45 - static_cast<int>(kept.size() - i)); }
 }
 
 TEST(JsonLinesSinkTest, AFullDiskIsLoggedOnceAndWritingResumesAfterwards) {

@@ -18,7 +18,7 @@ struct TestWav {
     int sampleRate = 44100;
     int bits = 16;
     std::uint32_t frames = 44100;
-    bool extraChunkFirst = false;             // an odd-sized LIST chunk before the format
+    bool extraChunkFirst = false;                            // an odd-sized LIST chunk before the format
     std::optional<std::uint32_t> claimBytes = std::nullopt;  // a data size other than the real one
 };
 
@@ -54,9 +54,12 @@ inline void WriteTestWav(const std::filesystem::path& path, const TestWav& w) {
     for (std::uint32_t f = 0; f < w.frames; ++f) {
         for (int c = 0; c < w.channels; ++c) {
             const bool high = (f / 50) % 2 == 0;
-            if (w.bits == 8) body += static_cast<char>(high ? 140 : 116);
-            else if (w.bits == 16) u16(body, high ? 2000 : static_cast<std::uint16_t>(-2000));
-            else u32(body, high ? 0x3DCCCCCDu : 0xBDCCCCCDu);  // ±0.1f
+            if (w.bits == 8)
+                body += static_cast<char>(high ? 140 : 116);
+            else if (w.bits == 16)
+                u16(body, high ? 2000 : static_cast<std::uint16_t>(-2000));
+            else
+                u32(body, high ? 0x3DCCCCCDu : 0xBDCCCCCDu);  // ±0.1f
         }
     }
     std::filesystem::create_directories(path.parent_path());

@@ -20,8 +20,10 @@ public:
         ::setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -103,7 +105,8 @@ TEST(SdlAudioTest, WithoutAnAudioDeviceTheFactoryFallsBackToSilence) {
     };
     const std::vector<Case> cases = {
         {"the mixer is taken", [&] { return AudioFactory::Create(AudioBackend::Sdl, sounds.Path(), clock); }},
-        {"no such driver", [&] {
+        {"no such driver",
+         [&] {
              first.reset();
              ScopedEnv none("SDL_AUDIODRIVER", "no_such_driver");
              return AudioFactory::Create(AudioBackend::Sdl, sounds.Path(), clock);

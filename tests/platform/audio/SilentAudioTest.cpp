@@ -55,8 +55,8 @@ TEST_F(SilentAudioTest, ClipLengthComesFromTheHeader) {
 TEST_F(SilentAudioTest, TheBuiltClipsAllLoad) {
     SilentAudioDevice built(std::filesystem::path(MB_BINARY_DIR) / "assets" / "sound", [] { return 0.0; });
     LogCapture log;
-    std::vector<std::string> names = {"click", "back", "blocks_delete", "combo", "continue",
-                                      "result", "gift_take", "gift_alert", "boost_add", "boost_destroy"};
+    std::vector<std::string> names = {"click",  "back",      "blocks_delete", "combo",     "continue",
+                                      "result", "gift_take", "gift_alert",    "boost_add", "boost_destroy"};
     for (int note = 1; note <= 7; ++note) names.push_back("5/" + std::to_string(note));
     for (const auto& name : names) {
         const auto clip = built.LoadClip(name);
@@ -84,9 +84,8 @@ TEST_F(SilentAudioTest, AMissingOrDamagedClipIsLoggedOnceAndPlaysNothing) {
 
     LogCapture log;
     const std::pair<std::string, std::string> cases[] = {
-        {"never_made", "missing"},       {"text", "not a RIFF/WAVE file"},
-        {"cut_format", "cut short"},     {"no_data", "no sample data"},
-        {"compressed", "not supported"}, {"a_folder", "missing"},
+        {"never_made", "missing"},     {"text", "not a RIFF/WAVE file"}, {"cut_format", "cut short"},
+        {"no_data", "no sample data"}, {"compressed", "not supported"},  {"a_folder", "missing"},
     };
     for (const auto& [name, reason] : cases) {
         log.Clear();

@@ -8,14 +8,12 @@
 
 TEST(DeviceLanguageTest, LocaleNamesGiveTheirTwoLetterLanguage) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"ru", "ru"},       {"ru_RU", "ru"}, {"ru-RU", "ru"},    {"ru_RU.UTF-8", "ru"}, {"RU", "ru"},
-        {"en_US", "en"},    {"de", "de"},    {"sr@latin", "sr"}, {"pt-BR", "pt"},       {"C", ""},
-        {"C.UTF-8", ""},    {"POSIX", ""},   {"", ""},           {"rus", ""},           {"r1", ""},
-        {"\xD1\x80u", ""},
+        {"ru", "ru"},    {"ru_RU", "ru"}, {"ru-RU", "ru"}, {"ru_RU.UTF-8", "ru"},
+        {"RU", "ru"},    {"en_US", "en"}, {"de", "de"},    {"sr@latin", "sr"},
+        {"pt-BR", "pt"}, {"C", ""},       {"C.UTF-8", ""}, {"POSIX", ""},
+        {"", ""},        {"rus", ""},     {"r1", ""},      {"\xD1\x80u", ""},
     };
-    for (const auto& [locale, code] : cases) {
-        EXPECT_EQ(Device::LanguageFromLocale(locale), code) << locale;
-    }
+    for (const auto& [locale, code] : cases) { EXPECT_EQ(Device::LanguageFromLocale(locale), code) << locale; }
 }
 
 TEST(DeviceLanguageTest, TheFirstUsablePreferredLanguageWinsAndEnglishIsTheLastResort) {

@@ -174,8 +174,9 @@ TEST(SdlDeviceTest, StoreLinksGoToTheConfiguredWebAddressAndRefusedLinksGoNowher
     EXPECT_TRUE(device->OpenLink("market://details?id=com.example.game"));
     EXPECT_TRUE(device->OpenLink("https://example.org/policy"));
     EXPECT_FALSE(device->OpenLink("file:///etc/passwd"));
-    EXPECT_EQ(opened.urls, (std::vector<std::string>{"https://store.example/apps/details?id=com.example.game",
-                                                     "https://example.org/policy"}));
+    EXPECT_EQ(opened.urls,
+              (std::vector<std::string>{"https://store.example/apps/details?id=com.example.game",
+                                        "https://example.org/policy"}));
 
     // A base that is not an https address is dropped with a warning: links pass unchanged.
     Opened plain;

@@ -41,11 +41,9 @@ TEST(Lifecycle, CallsComeInTheDocumentedOrder) {
          {"a1.Awake", "a1.OnEnable", "a2.Awake", "a2.OnEnable", "b1.Awake", "b1.OnEnable"}},
         {"first frame: Start for all before any Update, then LateUpdate",
          [](World& w) { w.engine.Step(kDt); },
-         {"a1.Start", "a2.Start", "b1.Start", "a1.Update", "a2.Update", "b1.Update", "a1.LateUpdate",
-          "a2.LateUpdate", "b1.LateUpdate"}},
-        {"disabling one component only touches it",
-         [](World& w) { w.a2->SetEnabled(false); },
-         {"a2.OnDisable"}},
+         {"a1.Start", "a2.Start", "b1.Start", "a1.Update", "a2.Update", "b1.Update", "a1.LateUpdate", "a2.LateUpdate",
+          "b1.LateUpdate"}},
+        {"disabling one component only touches it", [](World& w) { w.a2->SetEnabled(false); }, {"a2.OnDisable"}},
         {"a disabled component gets no updates",
          [](World& w) { w.engine.Step(kDt); },
          {"a1.Update", "b1.Update", "a1.LateUpdate", "b1.LateUpdate"}},
@@ -56,16 +54,14 @@ TEST(Lifecycle, CallsComeInTheDocumentedOrder) {
         {"reactivating: OnEnable again, no second Awake; the disabled component stays off",
          [](World& w) { w.a->SetActive(true); },
          {"a1.OnEnable", "b1.OnEnable"}},
-        {"re-enabling after its Start: no second Start",
-         [](World& w) { w.a2->SetEnabled(true); },
-         {"a2.OnEnable"}},
+        {"re-enabling after its Start: no second Start", [](World& w) { w.a2->SetEnabled(true); }, {"a2.OnEnable"}},
         {"Destroy is deferred: the frame runs on, the tree goes after the late updates",
          [](World& w) {
              w.a1->onUpdate = [](Recorder& r) { Destroy(r.gameObject()); };
              w.engine.Step(kDt);
          },
-         {"a1.Update", "b1.Update", "a2.Update", "a1.LateUpdate", "b1.LateUpdate", "a2.LateUpdate",
-          "a1.OnDisable", "a2.OnDisable", "b1.OnDisable", "a1.OnDestroy", "a2.OnDestroy", "b1.OnDestroy"}},
+         {"a1.Update", "b1.Update", "a2.Update", "a1.LateUpdate", "b1.LateUpdate", "a2.LateUpdate", "a1.OnDisable",
+          "a2.OnDisable", "b1.OnDisable", "a1.OnDestroy", "a2.OnDestroy", "b1.OnDestroy"}},
     };
     for (const Case& c : cases) {
         c.act(w);

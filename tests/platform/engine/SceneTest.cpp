@@ -47,8 +47,9 @@ TEST(Scenes, LoadRequestedDuringAFrameHappensAfterTheLateUpdates) {
     engine.RegisterScene("Two", [&] { GameObject::Create("New")->AddComponent<Recorder>(&j, "new"); });
     engine.LoadScene("One");
     engine.Step(kDt);
-    EXPECT_EQ(j.Take(), (Lines{"old.Awake", "old.OnEnable", "old.Start", "old.Update", "old.LateUpdate",
-                               "old.OnDisable", "old.OnDestroy", "new.Awake", "new.OnEnable"}));
+    EXPECT_EQ(j.Take(),
+              (Lines{"old.Awake", "old.OnEnable", "old.Start", "old.Update", "old.LateUpdate", "old.OnDisable",
+                     "old.OnDestroy", "new.Awake", "new.OnEnable"}));
 }
 
 TEST(Scenes, UnknownSceneIsLoggedAndNothingChanges) {
@@ -71,8 +72,9 @@ TEST(Scenes, BackgroundLoadReportsProgressAndWaitsForActivation) {
         engine.Step(kDt);
         progress.push_back(load->progress);
     }
-    EXPECT_THAT(progress, ::testing::Pointwise(::testing::FloatNear(1e-6f),
-                                               std::vector<float>{0.225f, 0.45f, 0.675f, 0.9f, 0.9f, 0.9f}));
+    EXPECT_THAT(
+        progress,
+        ::testing::Pointwise(::testing::FloatNear(1e-6f), std::vector<float>{0.225f, 0.45f, 0.675f, 0.9f, 0.9f, 0.9f}));
     EXPECT_FALSE(built);
     EXPECT_FALSE(load->isDone);
     load->allowSceneActivation = true;

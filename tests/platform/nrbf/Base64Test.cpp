@@ -17,8 +17,13 @@ TEST(Base64, RfcVectorsBothWays) {
         const char* plain;
         const char* text;
     };
-    const Case cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},      {"foo", "Zm9v"},
-                          {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+    const Case cases[] = {{"", ""},
+                          {"f", "Zg=="},
+                          {"fo", "Zm8="},
+                          {"foo", "Zm9v"},
+                          {"foob", "Zm9vYg=="},
+                          {"fooba", "Zm9vYmE="},
+                          {"foobar", "Zm9vYmFy"}};
     for (const Case& c : cases) {
         EXPECT_EQ(Base64::Encode(BytesOf(c.plain)), c.text) << c.plain;
         auto decoded = Base64::Decode(c.text);
@@ -48,10 +53,10 @@ TEST(Base64, RejectsMalformedText) {
         const char* reason;  // part of the error
     };
     const Case cases[] = {
-        {"Zm9"sv, "groups of 4"},             // truncated
+        {"Zm9"sv, "groups of 4"},  // truncated
         {"Zm9vY"sv, "groups of 4"},
         {"Z"sv, "groups of 4"},
-        {"Zm9vYg="sv, "groups of 4"},         // padding cut short
+        {"Zm9vYg="sv, "groups of 4"},  // padding cut short
         {"Zm9v\n"sv, "groups of 4"},
         {"Zm9-"sv, "bad Base64 character '-'"},  // URL-safe alphabet is not ours
         {"Zm9_"sv, "bad Base64 character '_'"},
@@ -60,7 +65,7 @@ TEST(Base64, RejectsMalformedText) {
         {"Zm\r\nYmFy"sv, "bad Base64 character byte 0x0d"},
         {"Zm\x80v"sv, "bad Base64 character byte 0x80"},
         {"Zm\0v"sv, "bad Base64 character byte 0x00"},
-        {"Z==="sv, "padding '=' at position 1"},    // too much padding
+        {"Z==="sv, "padding '=' at position 1"},  // too much padding
         {"===="sv, "padding '=' at position 0"},
         {"Zg==Zm8="sv, "padding '=' at position 2"},  // padding inside the text
         {"Zm=v"sv, "padding '=' at position 2"},

@@ -17,14 +17,20 @@
 
 class Bytes {
 public:
-    Bytes& U8(std::uint8_t v) { data.push_back(v); return *this; }
+    Bytes& U8(std::uint8_t v) {
+        data.push_back(v);
+        return *this;
+    }
     Bytes& LE(std::uint64_t v, int n) {
         for (int i = 0; i < n; ++i) data.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
         return *this;
     }
     Bytes& I32(std::int32_t v) { return LE(static_cast<std::uint32_t>(v), 4); }
     Bytes& F32(float v) { return LE(std::bit_cast<std::uint32_t>(v), 4); }
-    Bytes& Raw(std::initializer_list<std::uint8_t> bytes) { data.insert(data.end(), bytes); return *this; }
+    Bytes& Raw(std::initializer_list<std::uint8_t> bytes) {
+        data.insert(data.end(), bytes);
+        return *this;
+    }
     // A length-prefixed string; `prefixBytes` > 0 pads the length to that many 7-bit groups.
     Bytes& Str(std::string_view s, int prefixBytes = 0) {
         std::uint32_t n = static_cast<std::uint32_t>(s.size());
@@ -62,7 +68,9 @@ inline std::string Trimmed(std::string s) {
     return s;
 }
 
-inline std::string FixturePath(const std::string& name) { return std::string(MB_SHARED_DIR) + "/fixtures/nrbf/" + name; }
+inline std::string FixturePath(const std::string& name) {
+    return std::string(MB_SHARED_DIR) + "/fixtures/nrbf/" + name;
+}
 
 inline std::vector<std::uint8_t> FixtureBytes(const std::string& name) {
     auto bytes = nrbf::Base64::Decode(Trimmed(ReadText(FixturePath(name + ".b64"))));

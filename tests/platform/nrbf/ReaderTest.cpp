@@ -47,15 +47,15 @@ std::vector<std::uint8_t> EveryKindStream() {
     b.Raw({0, 0, 2, 1, 2, 2, 4, 6, 7});
     b.U8(8).U8(1).Str("Child").I32(2).U8(8);
     b.I32(2);
-    b.I32(-5);                                        // count
-    b.U8(2);                                          // flag: any non-zero byte is true
+    b.I32(-5);                                               // count
+    b.U8(2);                                                 // flag: any non-zero byte is true
     b.U8(8).U8(6).LE(std::bit_cast<std::uint64_t>(2.5), 8);  // boxed double
-    b.U8(6).I32(10).Str("h\xc3\xa9llo");              // text, inline
-    b.U8(9).I32(20);                                  // list: forward reference
-    b.U8(9).I32(30);                                  // grid
+    b.U8(6).I32(10).Str("h\xc3\xa9llo");                     // text, inline
+    b.U8(9).I32(20);                                         // list: forward reference
+    b.U8(9).I32(30);                                         // grid
     b.Library(3, "Other").U8(5).ClassInfo(-7, "Child", {"v"}).U8(0).U8(8).I32(3).I32(42);  // child, inline
-    b.U8(9).I32(40);                                  // names
-    b.U8(9).I32(50);                                  // nums
+    b.U8(9).I32(40);                                                                       // names
+    b.U8(9).I32(50);                                                                       // nums
     b.U8(16).I32(20).I32(7).U8(9).I32(10).U8(14).I32(3).U8(9).I32(1).U8(10).U8(13).U8(1);
     b.U8(17).I32(40).I32(2).U8(6).I32(41).Str("a").U8(13).U8(1);
     b.U8(7).I32(30).U8(5).I32(2).I32(2).I32(3).I32(1).I32(-1).U8(0).U8(7);
@@ -83,7 +83,8 @@ TEST(Reader, ReadsEveryRecordKindOfADataStream) {
     EXPECT_EQ(boxed.type, PrimitiveType::Double);
     EXPECT_EQ(std::bit_cast<double>(boxed.bits), 2.5);
     EXPECT_EQ(d.Deref(MemberValue(root, "text"))->AsString()->value, "h\xc3\xa9llo");
-    EXPECT_EQ(root.Find("child")->type, MemberType::Class("Child", "Lib, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null"));
+    EXPECT_EQ(root.Find("child")->type,
+              MemberType::Class("Child", "Lib, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null"));
 
     const ClassObject& child = ClassAt(d, -7);
     EXPECT_EQ(MemberValue(root, "child"), Value::Ref(-7));
@@ -182,7 +183,8 @@ TEST(Reader, ClassesWithoutMemberTypesNeedKnownClasses) {
     b.Header(1).Library(5, "Lib, Version=3.0.0.0");
     b.U8(3).ClassInfo(1, "Pair", {"b", "list", "a"}).I32(5);
     b.U8(1).U8(9).I32(2).LE(0x1122334455667788, 8);
-    b.U8(2).ClassInfo(2, "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=9.9.9.9, Culture=neutral]]",
+    b.U8(2).ClassInfo(2,
+                      "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=9.9.9.9, Culture=neutral]]",
                       {"_items", "_size", "_version"});
     b.U8(9).I32(3).I32(1).I32(4);
     b.U8(15).I32(3).I32(1).U8(8).I32(77);
@@ -190,12 +192,14 @@ TEST(Reader, ClassesWithoutMemberTypesNeedKnownClasses) {
 
     auto unknown = Reader::Read(b.data);
     ASSERT_FALSE(unknown.Ok());
-    EXPECT_NE(unknown.Reason().find("class Pair is recorded without member types"), std::string::npos) << unknown.Reason();
+    EXPECT_NE(unknown.Reason().find("class Pair is recorded without member types"), std::string::npos)
+        << unknown.Reason();
 
     ReadOptions options;
-    options.knownClasses.push_back({"Pair", {{"a", MemberType::Primitive(PrimitiveType::Int64)},
-                                             {"b", MemberType::Primitive(PrimitiveType::Boolean)},
-                                             {"list", MemberType::SystemClass("List")}}});
+    options.knownClasses.push_back({"Pair",
+                                    {{"a", MemberType::Primitive(PrimitiveType::Int64)},
+                                     {"b", MemberType::Primitive(PrimitiveType::Boolean)},
+                                     {"list", MemberType::SystemClass("List")}}});
     options.knownClasses.push_back({"System.Collections.Generic.List`1[[System.Int32]]",
                                     {{"_items", MemberType::PrimitiveArray(PrimitiveType::Int32)},
                                      {"_size", MemberType::Primitive(PrimitiveType::Int32)},
@@ -252,7 +256,8 @@ TEST(Reader, ReadsTheFreshFixtureGraph) {
     EXPECT_EQ(ClassAt(d, 5).name, ClassAt(d, 4).name);
     EXPECT_EQ(ArrayAt(d, 6).elements.size(), 4u);
     EXPECT_EQ(ArrayAt(d, 7).elementType,
-              MemberType::Class("ProgressManager+BlockData", "Mirabloc.Game, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"));
+              MemberType::Class("ProgressManager+BlockData",
+                                "Mirabloc.Game, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"));
 }
 
 TEST(Reader, EveryFixtureReadsAndEveryTruncationOfItFails) {
@@ -288,29 +293,29 @@ std::vector<Malformed> MalformedCases() {
     c.push_back({"no MessageEnd", Start().U8(6).I32(1).Str("s").data, "the stream ends inside"});
     for (std::uint8_t kind : {18, 19, 20, 23, 0xff})
         c.push_back({"unknown kind", Start().U8(kind).End().data, "unknown record kind"});
-    for (std::uint8_t kind : {21, 22})
-        c.push_back({"remoting", Start().U8(kind).End().data, "remoting message"});
+    for (std::uint8_t kind : {21, 22}) c.push_back({"remoting", Start().U8(kind).End().data, "remoting message"});
     c.push_back({"second header", Start().Header().End().data, "a second header"});
     c.push_back({"reference at top level", Start().U8(9).I32(1).End().data, "can only stand inside an object"});
     c.push_back({"null run at top level", Start().U8(13).U8(2).End().data, "can only stand inside an object"});
     c.push_back({"undefined reference", Start().U8(16).I32(1).I32(1).U8(9).I32(99).End().data,
                  "refers to object 99, which is never defined"});
     c.push_back({"undefined root", Bytes().Header(5).U8(6).I32(1).Str("s").End().data, "root object 5"});
-    c.push_back({"id twice", Start().U8(6).I32(1).Str("a").U8(6).I32(1).Str("b").End().data, "object id 1 is defined twice"});
-    c.push_back({"id twice inline",
-                 Start().U8(16).I32(1).I32(1).U8(16).I32(1).I32(0).End().data, "object id 1 is defined twice"});
+    c.push_back(
+        {"id twice", Start().U8(6).I32(1).Str("a").U8(6).I32(1).Str("b").End().data, "object id 1 is defined twice"});
+    c.push_back({"id twice inline", Start().U8(16).I32(1).I32(1).U8(16).I32(1).I32(0).End().data,
+                 "object id 1 is defined twice"});
     c.push_back({"unknown metadata", Start().U8(1).I32(1).I32(7).End().data, "takes the class of object 7"});
-    c.push_back({"metadata of a string",
-                 Start().U8(6).I32(2).Str("s").U8(1).I32(1).I32(2).End().data, "no earlier class record"});
-    c.push_back({"null run past the end",
-                 Start().U8(16).I32(1).I32(2).U8(9).I32(1).U8(13).U8(2).End().data, "passes the end of its array"});
-    c.push_back({"long null run past the end",
-                 Start().U8(16).I32(1).I32(2).U8(14).I32(3).End().data, "passes the end of its array"});
+    c.push_back({"metadata of a string", Start().U8(6).I32(2).Str("s").U8(1).I32(1).I32(2).End().data,
+                 "no earlier class record"});
+    c.push_back({"null run past the end", Start().U8(16).I32(1).I32(2).U8(9).I32(1).U8(13).U8(2).End().data,
+                 "passes the end of its array"});
+    c.push_back({"long null run past the end", Start().U8(16).I32(1).I32(2).U8(14).I32(3).End().data,
+                 "passes the end of its array"});
     c.push_back({"negative null run", Start().U8(16).I32(1).I32(2).U8(14).I32(-1).End().data, "is negative"});
-    c.push_back({"null run in a member",
-                 Start().U8(4).ClassInfo(1, "C", {"m"}).U8(2).U8(13).U8(1).End().data, "a run of nulls outside an array"});
-    c.push_back({"end inside an object",
-                 Start().U8(4).ClassInfo(1, "C", {"m"}).U8(2).End().data, "the message ends inside an object"});
+    c.push_back({"null run in a member", Start().U8(4).ClassInfo(1, "C", {"m"}).U8(2).U8(13).U8(1).End().data,
+                 "a run of nulls outside an array"});
+    c.push_back({"end inside an object", Start().U8(4).ClassInfo(1, "C", {"m"}).U8(2).End().data,
+                 "the message ends inside an object"});
     c.push_back({"huge string", Start().U8(6).I32(1).Raw({0xff, 0xff, 0xff, 0xff, 0x07}).Raw({'a'}).End().data,
                  "runs past the end"});
     c.push_back({"string length beyond int32", Start().U8(6).I32(1).Raw({0xff, 0xff, 0xff, 0xff, 0x08}).End().data,
@@ -328,22 +333,26 @@ std::vector<Malformed> MalformedCases() {
                  "beyond the limit"});
     c.push_back({"rank 33", Start().U8(7).I32(1).U8(2).I32(33).End().data, "array rank 33"});
     c.push_back({"rank 0", Start().U8(7).I32(1).U8(0).I32(0).U8(2).End().data, "array rank 0"});
-    c.push_back({"unknown array shape", Start().U8(7).I32(1).U8(6).I32(1).I32(0).U8(2).End().data, "unknown array shape"});
+    c.push_back(
+        {"unknown array shape", Start().U8(7).I32(1).U8(6).I32(1).I32(0).U8(2).End().data, "unknown array shape"});
     c.push_back({"huge member count", Start().U8(4).I32(1).Str("C").I32(0x7fffffff).End().data, "more than the rest"});
     c.push_back({"negative member count", Start().U8(4).I32(1).Str("C").I32(-1).End().data, "is negative"});
     c.push_back({"member named twice",
                  Start().U8(4).ClassInfo(1, "C", {"m", "m"}).Raw({0, 0, 8, 8}).I32(0).I32(0).End().data,
                  "names member m twice"});
-    c.push_back({"unknown member type", Start().U8(4).ClassInfo(1, "C", {"m"}).U8(8).End().data, "unknown member type 8"});
+    c.push_back(
+        {"unknown member type", Start().U8(4).ClassInfo(1, "C", {"m"}).U8(8).End().data, "unknown member type 8"});
     for (std::uint8_t t : {0, 4, 17, 19})
-        c.push_back({"bad primitive type", Start().U8(4).ClassInfo(1, "C", {"m"}).U8(0).U8(t).End().data,
-                     "cannot stand here"});
+        c.push_back(
+            {"bad primitive type", Start().U8(4).ClassInfo(1, "C", {"m"}).U8(0).U8(t).End().data, "cannot stand here"});
     c.push_back({"string array of primitives", Start().U8(15).I32(1).I32(1).U8(18).Str("x").End().data,
                  "primitive type 18 cannot stand here"});
     c.push_back({"boxed null", Start().U8(16).I32(1).I32(1).U8(8).U8(17).End().data, "cannot stand here"});
-    c.push_back({"undefined library", Start().U8(5).ClassInfo(1, "C", {}).I32(2).End().data, "library id 2 is not defined"});
+    c.push_back(
+        {"undefined library", Start().U8(5).ClassInfo(1, "C", {}).I32(2).End().data, "library id 2 is not defined"});
     c.push_back({"undefined library of a member type",
-                 Start().U8(4).ClassInfo(1, "C", {"m"}).U8(4).Str("D").I32(3).End().data, "library id 3 is not defined"});
+                 Start().U8(4).ClassInfo(1, "C", {"m"}).U8(4).Str("D").I32(3).End().data,
+                 "library id 3 is not defined"});
     c.push_back({"library twice", Start().Library(2, "a").Library(2, "b").End().data, "library id 2 is defined twice"});
     c.push_back({"bad Char", Start().U8(16).I32(1).I32(1).U8(8).U8(3).U8(0xff).End().data, "does not start a UTF-8"});
     c.push_back({"cut Char", Start().U8(16).I32(1).I32(1).U8(8).U8(3).Raw({0xe2, 0x41}).End().data, "not one UTF-8"});

@@ -61,8 +61,8 @@ TEST(Writer, NumbersObjectsAsTheFormattersCounterDoes) {
     EXPECT_EQ(back.Find(6)->AsClass()->members[0].value.AsPrimitive().AsInt32(), 90);
 
     EXPECT_TRUE(Contains(bytes, {0x0c, 2, 0, 0, 0, 1, 'L', 0x05, 1, 0, 0, 0}));  // library right before the root
-    EXPECT_TRUE(Contains(bytes, {0x05, 3, 0, 0, 0, 4, 'L', 'e', 'a', 'f'}));      // the first Leaf in full
-    EXPECT_TRUE(Contains(bytes, {0x01, 4, 0, 0, 0, 3, 0, 0, 0, 80, 0, 0, 0}));    // later ones by metadata
+    EXPECT_TRUE(Contains(bytes, {0x05, 3, 0, 0, 0, 4, 'L', 'e', 'a', 'f'}));     // the first Leaf in full
+    EXPECT_TRUE(Contains(bytes, {0x01, 4, 0, 0, 0, 3, 0, 0, 0, 80, 0, 0, 0}));   // later ones by metadata
     EXPECT_TRUE(Contains(bytes, {0x01, 6, 0, 0, 0, 3, 0, 0, 0, 90, 0, 0, 0}));
 }
 
@@ -110,7 +110,8 @@ TEST(Writer, EveryRecordKindSurvivesARoundTrip) {
     grid.lengths = {2, 2};
     grid.lowerBounds = {1, 5};
     grid.elementType = MemberType::Primitive(PrimitiveType::Int16);
-    for (int i = 0; i < 4; ++i) grid.elements.emplace_back(Primitive{PrimitiveType::Int16, static_cast<std::uint64_t>(i), {}});
+    for (int i = 0; i < 4; ++i)
+        grid.elements.emplace_back(Primitive{PrimitiveType::Int16, static_cast<std::uint64_t>(i), {}});
     Put(d, 10, std::move(grid));
     ArrayObject names;
     names.lengths = {3};
@@ -118,14 +119,19 @@ TEST(Writer, EveryRecordKindSurvivesARoundTrip) {
     names.elements = {Value::Ref(11), Value(), Value::Ref(11)};
     Put(d, 12, std::move(names));
     d.objects[11] = Object{11, StringObject{"n\xc3\xa4me"}};
-    Put(d, -3, ClassObject{"Root", "", {
-        Member{"grid", MemberType::Of(BinaryType::Object), Value::Ref(10)},
-        Member{"names", MemberType::Of(BinaryType::StringArray), Value::Ref(12)},
-        Member{"self", MemberType::SystemClass("Root"), Value::Ref(-3)},
-        Member{"boxed", MemberType::Of(BinaryType::Object), Value(Primitive{PrimitiveType::Decimal, 0, "1.5"})},
-        Member{"ch", MemberType::Primitive(PrimitiveType::Char), Value(Primitive{PrimitiveType::Char, 0, "\xe2\x82\xac"})},
-        Member{"none", MemberType::Of(BinaryType::Object), Value()},
-    }});
+    Put(d, -3,
+        ClassObject{
+            "Root",
+            "",
+            {
+                Member{"grid", MemberType::Of(BinaryType::Object), Value::Ref(10)},
+                Member{"names", MemberType::Of(BinaryType::StringArray), Value::Ref(12)},
+                Member{"self", MemberType::SystemClass("Root"), Value::Ref(-3)},
+                Member{"boxed", MemberType::Of(BinaryType::Object), Value(Primitive{PrimitiveType::Decimal, 0, "1.5"})},
+                Member{"ch", MemberType::Primitive(PrimitiveType::Char),
+                       Value(Primitive{PrimitiveType::Char, 0, "\xe2\x82\xac"})},
+                Member{"none", MemberType::Of(BinaryType::Object), Value()},
+            }});
     std::vector<std::uint8_t> once = MustWrite(d);
     Document back = MustRead(once);
     EXPECT_EQ(MustWrite(back), once);  // the layout is a fixed point
@@ -168,7 +174,8 @@ TEST(Writer, RefusesDocumentsThatDoNotHoldTogether) {
     }
     {
         Document d;
-        Put(d, 1, ClassObject{"C", "", {Member{"m", MemberType::Primitive(PrimitiveType::Int32), Primitive::Boolean(true)}}});
+        Put(d, 1,
+            ClassObject{"C", "", {Member{"m", MemberType::Primitive(PrimitiveType::Int32), Primitive::Boolean(true)}}});
         cases.push_back({"primitive of another type", d, "type 1 stands where type 8"});
     }
     {

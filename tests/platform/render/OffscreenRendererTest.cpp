@@ -28,8 +28,8 @@ protected:
 
 TEST_F(OffscreenTest, SolidAndSpriteImagesTakeTheirColourAndBlend) {
     auto list = Frame(200, 200);
-    list.items.push_back(Solid({10, 10, 40, 40}, Color(1, 0, 0)));                        // red
-    list.items.push_back(Solid({60, 10, 40, 40}, Color(1, 1, 1, 0.5f)));                  // half white
+    list.items.push_back(Solid({10, 10, 40, 40}, Color(1, 0, 0)));                          // red
+    list.items.push_back(Solid({60, 10, 40, 40}, Color(1, 1, 1, 0.5f)));                    // half white
     list.items.push_back(Picture({110, 10, 40, 40}, Plain(4, 4, kWhite), Color(0, 0, 1)));  // tinted
     list.items.push_back(Picture({10, 60, 40, 40}, Plain(4, 4, {0, 255, 0, 128})));         // sprite alpha
     list.items.push_back(Solid({110, 60, 40, 40}, Color(0, 1, 0)));
@@ -78,11 +78,10 @@ TEST_F(OffscreenTest, SlicedImageKeepsItsCornersAndStretchesTheMiddle) {
         Rgba8 want;
     };
     const Probe probes[] = {
-        {22, 22, kRed},   {177, 22, kRed},   {22, 117, kRed},  {177, 117, kRed},  // corners, 8 px each
-        {26, 26, kRed},   {173, 113, kRed},                                      // still inside them
+        {22, 22, kRed},    {177, 22, kRed},    {22, 117, kRed},  {177, 117, kRed},  // corners, 8 px each
+        {26, 26, kRed},    {173, 113, kRed},                                        // still inside them
         {100, 23, kGreen}, {100, 116, kGreen}, {23, 70, kGreen}, {176, 70, kGreen},
-        {100, 70, kBlue},  {30, 30, kBlue},
-        {19, 19, kBlack},  {181, 121, kBlack},
+        {100, 70, kBlue},  {30, 30, kBlue},    {19, 19, kBlack}, {181, 121, kBlack},
     };
     for (const auto& p : probes) EXPECT_TRUE(Near(f.At(p.x, p.y), p.want)) << p.x << "," << p.y;
 }
@@ -97,7 +96,7 @@ TEST_F(OffscreenTest, LinearFillsCoverTheirShareFromTheirOrigin) {
     const Case cases[] = {
         {FillMethod::Horizontal, 0, 60, 100, 140, 100},  // from the left: the left half
         {FillMethod::Horizontal, 1, 140, 100, 60, 100},
-        {FillMethod::Vertical, 0, 100, 140, 100, 60},    // from the bottom: the lower half
+        {FillMethod::Vertical, 0, 100, 140, 100, 60},  // from the bottom: the lower half
         {FillMethod::Vertical, 1, 100, 60, 100, 140},
     };
     for (const auto& c : cases) {
@@ -133,11 +132,9 @@ TEST_F(OffscreenTest, RadialFillOfAQuarterCoversOneQuadrant) {
         const int* filled;
     };
     const Case cases[] = {
-        {2, true, tr},   // from the top, clockwise: the upper right
-        {2, false, tl},
-        {0, true, bl},   // from the bottom, clockwise: the lower left
-        {1, true, br},
-        {3, false, bl},
+        {2, true, tr},                  // from the top, clockwise: the upper right
+        {2, false, tl}, {0, true, bl},  // from the bottom, clockwise: the lower left
+        {1, true, br},  {3, false, bl},
     };
     for (const auto& c : cases) {
         for (const bool withSprite : {false, true}) {
@@ -179,7 +176,7 @@ TEST_F(OffscreenTest, RotationTurnsAboutThePivotAndClipCutsTheImage) {
     auto list = Frame(200, 200);
     list.items.push_back(bar);
     auto f = Paint(list);
-    EXPECT_TRUE(Near(f.At(100, 60), kRed));    // now standing upright
+    EXPECT_TRUE(Near(f.At(100, 60), kRed));  // now standing upright
     EXPECT_TRUE(Near(f.At(100, 140), kRed));
     EXPECT_TRUE(Near(f.At(60, 100), kBlack));
 
@@ -335,7 +332,7 @@ TEST(OffscreenCacheTest, TextTexturesAreCappedLeastRecentlyUsedFirst) {
     };
     const auto a = draw("one");
     EXPECT_EQ(draw("two"), a + 1);
-    EXPECT_EQ(draw("one"), a + 1);  // still cached
+    EXPECT_EQ(draw("one"), a + 1);    // still cached
     EXPECT_EQ(draw("three"), a + 2);  // "two" goes, the least recently used
     EXPECT_EQ(draw("one"), a + 2);
     EXPECT_EQ(draw("two"), a + 3);

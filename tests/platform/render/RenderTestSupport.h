@@ -66,7 +66,7 @@ class TempFolder {
 public:
     TempFolder() {
         path_ = std::filesystem::temp_directory_path() /
-                ("mb-render-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+            ("mb-render-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
         std::filesystem::create_directories(path_);
     }
     ~TempFolder() {

@@ -70,13 +70,13 @@ TEST(TextLayoutTest, WrapBreaksAtSpacesAndKeepsExplicitBreaks) {
     const Case cases[] = {
         {"one two three", 30, true, {"one", "two", "three"}},
         {"one two three", 35, true, {"one two", "three"}},
-        {"one  two", 40, true, {"one  two"}},                    // spaces inside a line stay
-        {"one two", 20, true, {"one", "two"}},                   // the space at the break goes
+        {"one  two", 40, true, {"one  two"}},   // spaces inside a line stay
+        {"one two", 20, true, {"one", "two"}},  // the space at the break goes
         {"first\nsecond", 200, true, {"first", "second"}},
         {"a\r\n\nb", 200, true, {"a", "", "b"}},
-        {"abcdefghij", 25, true, {"abcde", "fghij"}},            // a word wider than the line is cut
+        {"abcdefghij", 25, true, {"abcde", "fghij"}},  // a word wider than the line is cut
         {"one two three", 35, false, {"one two three"}},
-        {"Привет мир", 30, true, {"Привет", "мир"}},             // characters, not bytes
+        {"Привет мир", 30, true, {"Привет", "мир"}},  // characters, not bytes
     };
     for (const auto& c : cases) {
         auto t = Box(c.text, c.width, 500);
@@ -104,7 +104,7 @@ TEST(TextLayoutTest, BestFitPicksTheLargestSizeThatFits) {
     const Case cases[] = {
         {"Play again", 200, 40, 10, 60},
         {"Best score today", 120, 90, 8, 80},
-        {"Tap", 500, 500, 10, 40},          // the largest allowed fits
+        {"Tap", 500, 500, 10, 40},                 // the largest allowed fits
         {"Much too long a text", 20, 10, 12, 40},  // nothing fits: the smallest
     };
     for (const auto& c : cases) {
@@ -117,9 +117,7 @@ TEST(TextLayoutTest, BestFitPicksTheLargestSizeThatFits) {
             if (fitsAt(t, s)) want = s;
         const auto got = TextLayout::Layout(t, m);
         EXPECT_EQ(got.fontSize, want) << c.text;
-        if (want < c.max) {
-            EXPECT_FALSE(fitsAt(t, want + 1)) << c.text;
-        }
+        if (want < c.max) { EXPECT_FALSE(fitsAt(t, want + 1)) << c.text; }
     }
     // Worked out by hand: at size 13 (6 px a character) "ab cd" is one line of 30 px, 13
     // high; at 14 it needs two lines, 17 + 14 px high, more than the 15 there are.

@@ -16,12 +16,16 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -52,7 +56,7 @@ void PaintPresentCapture(const WindowOptions& window) {
     auto list = Frame(size.x, size.y, Color(0, 0, 1));
     list.items.push_back(Solid({10, 10, 50, 50}, Color(1, 0, 0)));
     list.items.push_back(Picture({10, 70, 50, 20}, Plain(5, 2, kWhite), Color(0, 1, 0)));  // tinted, stretched
-    list.items.push_back(Solid({10, 90, 50, 10}, Color(1, 1, 1, 0.5f)));                  // over the blue
+    list.items.push_back(Solid({10, 90, 50, 10}, Color(1, 1, 1, 0.5f)));                   // over the blue
     r.Draw(list);
     EXPECT_TRUE(r.Present());
     EXPECT_FALSE(r.Present());  // nothing new to show

@@ -54,8 +54,9 @@ TEST(FrameStreams, RunAfterUpdatesAfterLateUpdatesAndAtTheEndOfTheFrame) {
     Subscription c = rx::EveryUpdate().Subscribe([&](Unit) { order.push_back("update"); });
     engine.Step(0.1);
     engine.Step(0.1);
-    EXPECT_EQ(order, std::vector<std::string>({"Update", "update", "LateUpdate", "late", "end", "Update", "update",
-                                               "LateUpdate", "late", "end"}));
+    EXPECT_EQ(order,
+              std::vector<std::string>(
+                  {"Update", "update", "LateUpdate", "late", "end", "Update", "update", "LateUpdate", "late", "end"}));
 }
 
 TEST(FrameStreams, ASubscriberAddedDuringATickStartsWithTheNextFrame) {
@@ -143,8 +144,8 @@ TEST(EveryValueChanged, PublishesAtOnceThenAtMostOncePerFrameOnAChange) {
     Subscription w = rx::EveryValueChanged([&] { return score; }).Subscribe([&](int v) { seen.push_back(v); });
     EXPECT_EQ(seen, std::vector<int>({3}));
 
-    d->onUpdate = [&] { score += 2; };  // two changes within one frame's updates...
-    d->onLateUpdate = [&] { ++score; }; // ...and one after the sample
+    d->onUpdate = [&] { score += 2; };   // two changes within one frame's updates...
+    d->onLateUpdate = [&] { ++score; };  // ...and one after the sample
     engine.Step(0.1);
     EXPECT_EQ(seen, std::vector<int>({3, 5}));
     d->onUpdate = nullptr;

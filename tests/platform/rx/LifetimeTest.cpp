@@ -124,8 +124,8 @@ TEST(Lifetime, TakeUntilDisableCompletesWhenTheComponentIsDisabled) {
     GameObject* obj = GameObject::Create("owner");
     auto* owner = obj->AddComponent<Driver>();
     int ticks = 0, completions = 0;
-    rx::Subscription sub = rx::EveryUpdate().TakeUntilDisable(owner).Subscribe([&](rx::Unit) { ++ticks; },
-                                                                                [&] { ++completions; });
+    rx::Subscription sub =
+        rx::EveryUpdate().TakeUntilDisable(owner).Subscribe([&](rx::Unit) { ++ticks; }, [&] { ++completions; });
     engine.Step(kDelta);
     engine.Step(kDelta);
     EXPECT_EQ(ticks, 2);

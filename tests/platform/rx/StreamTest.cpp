@@ -168,7 +168,7 @@ TEST(Subscription, EndsWhenDestroyedDisposedOrReplaced) {
     Subscription moved = std::move(held);
     EXPECT_FALSE(held.Held());
     s.OnNext(3);
-    EXPECT_EQ(a, 2);  // the link moved, it did not end
+    EXPECT_EQ(a, 2);                         // the link moved, it did not end
     moved = s.Subscribe([&](int) { ++b; });  // the old link ends
     s.OnNext(4);
     EXPECT_EQ(a, 2);
@@ -222,9 +222,9 @@ TEST(Group, ClearingFromInsideADeliveryOfItsOwnLinkIsSafe) {
     Group g;
     std::vector<int> log;
     s.Subscribe([&](int v) {
-        log.push_back(v);
-        g.Clear();
-    }).AddTo(g);
+         log.push_back(v);
+         g.Clear();
+     }).AddTo(g);
     s.Subscribe([&](int v) { log.push_back(v * 10); }).AddTo(g);
     s.OnNext(1);
     s.OnNext(2);

@@ -44,8 +44,7 @@ private:
     std::unique_ptr<KeyValueStore> store_;
 };
 
-template <class Backend>
-class StoreContract : public ::testing::Test {
+template <class Backend> class StoreContract : public ::testing::Test {
 protected:
     void TearDown() override {
         EXPECT_EQ(log.Count(LogLevel::Error), 0u) << "a healthy store logs no error";
@@ -60,8 +59,7 @@ protected:
 using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
 class BackendNames {
 public:
-    template <class T>
-    static std::string GetName(int) {
+    template <class T> static std::string GetName(int) {
         return std::is_same_v<T, MemoryBackend> ? "Memory" : "Sqlite";
     }
 };
@@ -92,12 +90,10 @@ TYPED_TEST(StoreContract, ValuesOfEveryTypeComeBackExactly) {
                                               std::string(100 * 1024, 'x').append("end")};
     for (std::size_t i = 0; i < ints.size(); ++i) this->Store().SetInt(Name("i", i), ints[i]);
     for (std::size_t i = 0; i < floats.size(); ++i) this->Store().SetFloat(Name("f", i), floats[i]);
-    for (std::size_t i = 0; i < strings.size(); ++i)
-        this->Store().SetString(Name("s", i), strings[i]);
+    for (std::size_t i = 0; i < strings.size(); ++i) this->Store().SetString(Name("s", i), strings[i]);
     this->backend.Reopen();
 
-    for (std::size_t i = 0; i < ints.size(); ++i)
-        EXPECT_EQ(this->Store().GetInt(Name("i", i), 42), ints[i]) << i;
+    for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(this->Store().GetInt(Name("i", i), 42), ints[i]) << i;
     for (std::size_t i = 0; i < floats.size(); ++i) {
         float back = this->Store().GetFloat(Name("f", i), 42.0f);
         if (std::isnan(floats[i]))
@@ -120,8 +116,7 @@ TYPED_TEST(StoreContract, KeysAreKeptByteForByteWhateverTheyContain) {
                                            "timer_gift",
                                            Bytes("a\0b", 3),
                                            std::string(2000, 'k')};
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        this->Store().SetInt(keys[i], static_cast<int>(i) + 100);
+    for (std::size_t i = 0; i < keys.size(); ++i) this->Store().SetInt(keys[i], static_cast<int>(i) + 100);
     this->backend.Reopen();
 
     ASSERT_EQ(this->Store().Entries().size(), keys.size());

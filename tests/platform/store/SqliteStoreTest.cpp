@@ -83,8 +83,7 @@ TEST_F(SqliteStoreTest, AReadOnlyStoreIsReadAndLeftUntouched) {
 
         ObeyPermissions obey;
         fs::permissions(File(), fs::perms::owner_read);
-        if (folderReadOnly)
-            fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+        if (folderReadOnly) fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
         if (!FileRefusesWrites(File()) || (folderReadOnly && !FolderRefusesWrites(folder.Path())))
             GTEST_SKIP() << "cannot make a read-only file or folder here";
         {
@@ -114,8 +113,7 @@ std::string DamagedDatabase(const fs::path& scratch) {
         for (int i = 0; i < 300; ++i) store->SetString(Name("key", i), std::string(200, 'v'));
     }
     std::string bytes = ReadBytes(scratch);
-    for (std::size_t i = 3 * 4096; i < 6 * 4096 && i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(i * 7);
+    for (std::size_t i = 3 * 4096; i < 6 * 4096 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
     return bytes;
 }
 

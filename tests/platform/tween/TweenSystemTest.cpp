@@ -84,8 +84,8 @@ TEST_F(TweenSystemTest, LoopsRestartAndYoyo) {
             .OnComplete([&] { ++done; });
         for (std::size_t i = 0; i < c.expected.size(); ++i) {
             local.Update(0.25f, 0.25f);
-            EXPECT_NEAR(v, c.expected[i], 1e-5f) << "loops " << c.loops << " yoyo "
-                                                 << (c.type == LoopType::Yoyo) << " step " << i;
+            EXPECT_NEAR(v, c.expected[i], 1e-5f)
+                << "loops " << c.loops << " yoyo " << (c.type == LoopType::Yoyo) << " step " << i;
         }
         EXPECT_EQ(done, 1);
     }

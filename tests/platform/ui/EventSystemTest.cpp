@@ -9,7 +9,9 @@ namespace {
 using Events = UiTest;
 using Log = std::vector<std::string>;
 
-GameObject* Hit(Vector2 canvasPoint) { return UiSystem::Get().Events().Raycast(CanvasScaler::CanvasToScreen(canvasPoint)); }
+GameObject* Hit(Vector2 canvasPoint) {
+    return UiSystem::Get().Events().Raycast(CanvasScaler::CanvasToScreen(canvasPoint));
+}
 
 TEST_F(Events, RaycastFindsTheTopmostGraphicByCanvasOrderThenSiblings) {
     GameObject* front = NewCanvas("front", 1);
@@ -114,7 +116,9 @@ TEST_F(Events, ClickNeedsTheReleaseOnThePressedObjectAndCountsWithinOneFrame) {
     ImageBox(canvas, "A", {0, 0}, {100, 100})->gameObject()->AddComponent<EventLog>(&log);
     ImageBox(canvas, "B", {100, 0}, {100, 100})->gameObject()->AddComponent<EventLog>(&log);
     Step();
-    auto clicks = [&] { return std::count_if(log.begin(), log.end(), [](const std::string& s) { return s.ends_with(":click"); }); };
+    auto clicks = [&] {
+        return std::count_if(log.begin(), log.end(), [](const std::string& s) { return s.ends_with(":click"); });
+    };
 
     input.PointerDown(S({50, 50}));
     input.PointerUp(S({150, 50}), 0, 1);

@@ -135,9 +135,7 @@ TEST(TracingScenario, FilledAndAlreadyMarkedCellsTakeNoMarkerAndPlayNoNote) {
     EXPECT_EQ(g.Notes().size(), 3u);
     // Every note is the piano's.
     for (const auto& p : *g.audio.played) {
-        if (p.clip.rfind("5/", 0) == 0) {
-            EXPECT_EQ(p.group, "piano");
-        }
+        if (p.clip.rfind("5/", 0) == 0) { EXPECT_EQ(p.group, "piano"); }
     }
 }
 

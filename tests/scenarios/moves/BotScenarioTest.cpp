@@ -101,12 +101,14 @@ GameResult PlayToTheEnd(uint32_t seed) {
         EXPECT_GE(g.ds().score, lastScore + 4);
         lastScore = g.ds().score;
         const Cells blocks = g.Blocks();
-        for (std::size_t i = 1; i < blocks.size(); ++i) EXPECT_FALSE(blocks[i] == blocks[i - 1]) << "two blocks on a cell";
+        for (std::size_t i = 1; i < blocks.size(); ++i)
+            EXPECT_FALSE(blocks[i] == blocks[i - 1]) << "two blocks on a cell";
         const Occupancy after = FromBlocks(blocks);
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 10; ++x) EXPECT_EQ(g.cell(x, y).isFilled, after.at[y][x]);
         auto stored = g.Stored();
-        EXPECT_TRUE(stored && stored->score == g.ds().score && stored->blocksCurrent.Count() == static_cast<int>(blocks.size()));
+        EXPECT_TRUE(stored && stored->score == g.ds().score &&
+                    stored->blocksCurrent.Count() == static_cast<int>(blocks.size()));
 
         // Lost exactly when neither figure on offer fits now.
         bool fits = false;

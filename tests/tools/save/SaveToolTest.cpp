@@ -39,7 +39,7 @@ struct Outcome {
 };
 
 Outcome Tool(std::vector<std::string> args, const std::string& input = "",
-            std::map<std::string, std::string> environment = {}) {
+             std::map<std::string, std::string> environment = {}) {
     args.insert(args.begin(), "mirabloc-save");
     std::istringstream in(input);
     std::ostringstream out, err;
@@ -56,7 +56,8 @@ class DataFolderTest : public testing::Test {
 protected:
     void SetUp() override {
         dir = fs::path(testing::TempDir()) /
-              ("mb-savetool-" + std::to_string(::getpid()) + "-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("mb-savetool-" + std::to_string(::getpid()) + "-" +
+             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -101,7 +102,8 @@ TEST(SaveToolRecords, DecodeAndEncodeAgreeWithTheFixtures) {
 }
 
 TEST(SaveToolRecords, EncodeTakesTheShortFormsAndDefaults) {
-    Outcome encoded = Tool({"encode"}, R"({"score": 5, "idFigures": [1, 2, 3, 4, 5], "blocksCurrent": [[1, 2], {"posX": 3, "posY": 4}],
+    Outcome encoded = Tool(
+        {"encode"}, R"({"score": 5, "idFigures": [1, 2, 3, 4, 5], "blocksCurrent": [[1, 2], {"posX": 3, "posY": 4}],
                                           "blocksPrevious": null, "adsShowK": "NaN"})");
     ASSERT_EQ(encoded.status, 0) << encoded.err;
     json j = json::parse(Tool({"decode"}, encoded.out).out);
@@ -173,7 +175,8 @@ TEST(SaveToolDataFolder, TheDefaultFolderIsTheGamesPreferenceFolder) {
     };
     EXPECT_EQ(GameDataFolder::Default(env({{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/p"}})),
               fs::path("/x/data/Mirabloc/MiraBlocPuzzle"));
-    EXPECT_EQ(GameDataFolder::Default(env({{"HOME", "/home/p"}})), fs::path("/home/p/.local/share/Mirabloc/MiraBlocPuzzle"));
+    EXPECT_EQ(GameDataFolder::Default(env({{"HOME", "/home/p"}})),
+              fs::path("/home/p/.local/share/Mirabloc/MiraBlocPuzzle"));
     EXPECT_EQ(GameDataFolder::Default(env({{"XDG_DATA_HOME", ""}, {"HOME", "/home/p"}})),
               fs::path("/home/p/.local/share/Mirabloc/MiraBlocPuzzle"));
     EXPECT_EQ(GameDataFolder::Default(env({})), std::nullopt);
@@ -195,8 +198,9 @@ TEST_F(DataFolderTest, ShowListsTheRecordItsCopyAndTheSetAsideOnes) {
     const auto shown = nlohmann::ordered_json::parse(o.out);
     std::vector<std::string> keys;
     for (const auto& [k, v] : shown.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"progress", "progress.backup", "progress.damaged.1", "progress.damaged.2",
-                                              "progress.damaged.10"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"progress", "progress.backup", "progress.damaged.1", "progress.damaged.2",
+                                        "progress.damaged.10"}));
     ASSERT_EQ(keys.size(), 5u);
     EXPECT_EQ(json(shown.at("progress").at("record")), json::parse(ReadFile(kFixtures / "midgame.json")));
     EXPECT_EQ(shown.at("progress.backup").at("record").at("countLaunch"), 1);
@@ -258,7 +262,8 @@ TEST_F(DataFolderTest, PrefsListSetAndDelete) {
 }
 
 TEST_F(DataFolderTest, LookingNeverMakesAStoreAndAMissingFolderIsAnError) {
-    for (auto args : std::vector<std::vector<std::string>>{{"show"}, {"export"}, {"prefs", "list"}, {"prefs", "delete", "x"}}) {
+    for (auto args :
+         std::vector<std::vector<std::string>>{{"show"}, {"export"}, {"prefs", "list"}, {"prefs", "delete", "x"}}) {
         Outcome o = In(args);
         EXPECT_EQ(o.status, 1) << args[0];
         EXPECT_NE(o.err.find("no store at"), std::string::npos) << o.err;

@@ -64,10 +64,10 @@ TEST(SynthTest, EveryClipIsAWellFormedQuietEndedWavFile) {
     // Every clip the game asks for, and nothing it does not.
     std::vector<std::string> names = SoundClips::Names();
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"5/1", "5/2", "5/3", "5/4", "5/5", "5/6", "5/7",
-                                               "back", "blocks_delete", "boost_add",
-                                               "boost_destroy", "click", "combo", "continue",
-                                               "gift_alert", "gift_take", "result"}));
+    EXPECT_EQ(
+        names,
+        (std::vector<std::string>{"5/1", "5/2", "5/3", "5/4", "5/5", "5/6", "5/7", "back", "blocks_delete", "boost_add",
+                                  "boost_destroy", "click", "combo", "continue", "gift_alert", "gift_take", "result"}));
     for (const auto& name : SoundClips::Names()) {
         SCOPED_TRACE(name);
         std::string why;
@@ -139,7 +139,8 @@ TEST(SynthTest, PianoNotesRiseAsAMajorScaleFromC5) {
 }
 
 TEST(SynthTest, ToolRefusesAListThatDiffersFromItsRecipes) {
-    const fs::path out = fs::temp_directory_path() / ("mb_synth_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path out = fs::temp_directory_path() /
+        ("mb_synth_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(out);
     std::string all;
     for (const auto& name : SoundClips::Names()) all += " " + name;
@@ -148,8 +149,8 @@ TEST(SynthTest, ToolRefusesAListThatDiffersFromItsRecipes) {
         bool ok;
     } cases[] = {
         {all, true},
-        {all + " applause", false},                      // a clip without a recipe
-        {all.substr(0, all.rfind(' ')), false},         // a recipe the build forgot
+        {all + " applause", false},              // a clip without a recipe
+        {all.substr(0, all.rfind(' ')), false},  // a recipe the build forgot
         {"", false},
     };
     for (const auto& c : cases) {

@@ -125,8 +125,7 @@ private:
 }  // namespace
 
 FakeAdsSdk::FakeAdsSdk()
-    : shared_(std::make_shared<Shared>()),
-      rewardedRecord_(std::make_shared<FakeAd>(FakeAd::Kind::RewardedVideo, "")),
+    : shared_(std::make_shared<Shared>()), rewardedRecord_(std::make_shared<FakeAd>(FakeAd::Kind::RewardedVideo, "")),
       rewarded_(std::make_unique<FakeRewardedVideo>(rewardedRecord_, shared_)) {}
 
 FakeAdsSdk::~FakeAdsSdk() = default;

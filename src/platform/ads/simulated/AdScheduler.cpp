@@ -90,12 +90,11 @@ void ThreadAdScheduler::Run() {
         if (EmptyLocked()) {
             wake_.wait(lock);
         } else if (const double due = NextDueLocked(); due > NowLocked()) {
-            const auto until = start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                            std::chrono::duration<double>(due));
+            const auto until = start_ +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(due));
             wake_.wait_until(lock, until);
         } else {
-            while (RunNextDue(lock)) {
-            }
+            while (RunNextDue(lock)) {}
         }
     }
 }

@@ -7,9 +7,7 @@
 #include "platform/engine/Log.h"
 
 namespace {
-const char* KindName(AdCardKind kind) {
-    return kind == AdCardKind::Interstitial ? "interstitial" : "rewarded video";
-}
+const char* KindName(AdCardKind kind) { return kind == AdCardKind::Interstitial ? "interstitial" : "rewarded video"; }
 
 std::string Seconds(double seconds) {
     char text[32];

@@ -99,8 +99,7 @@ bool TakeLoaded(State& state, bool consume) {
 
 // onLoaded runs where the load completes (the scheduler's thread, or the caller's in
 // Instant mode) and must hold no strong reference to the Core.
-void StartLoad(Core& core, const std::shared_ptr<State>& state, double baseDelay,
-               std::function<void()> onLoaded = {}) {
+void StartLoad(Core& core, const std::shared_ptr<State>& state, double baseDelay, std::function<void()> onLoaded = {}) {
     {
         std::lock_guard lock(state->mutex);
         if (state->destroyed || state->loaded || state->loading || core.mode == AdsMode::None) return;
@@ -171,8 +170,7 @@ bool PutUpCard(const std::shared_ptr<Core>& core, AdCardKind kind, double second
 }
 
 // Shows an interstitial or the rewarded video.
-void ShowAd(const std::shared_ptr<Core>& core, const std::shared_ptr<State>& state, AdCardKind kind,
-            double seconds) {
+void ShowAd(const std::shared_ptr<Core>& core, const std::shared_ptr<State>& state, AdCardKind kind, double seconds) {
     const bool instant = core->mode == AdsMode::Instant;  // stays loaded
     if (!TakeLoaded(*state, !instant)) {
         Log::Info(std::string("Ads (simulated): no ") + state->what + " is loaded; nothing is shown");
@@ -244,9 +242,7 @@ public:
         StartLoad(*core_, state_, core_->options.interstitialLoadSeconds);
     }
     bool IsLoaded() const override { return LoadedNow(*state_); }
-    void Show() override {
-        ShowAd(core_, state_, AdCardKind::Interstitial, core_->options.interstitialSeconds);
-    }
+    void Show() override { ShowAd(core_, state_, AdCardKind::Interstitial, core_->options.interstitialSeconds); }
     void Destroy() override { Teardown(*core_, *state_); }
     AdEvent& Closed() override { return state_->closed; }
 
@@ -325,15 +321,14 @@ public:
         }
         auto cb = std::make_shared<ResultCallback>(std::move(onResult));
         std::weak_ptr<State> weak = state_;
-        const bool shown = PutUpCard(core_, AdCardKind::RewardedVideo, core_->options.rewardedSeconds,
-                                     [weak, owner, cb](Core& c, bool toEnd) {
-                                         auto s = weak.lock();
-                                         if (!s || !s->Alive()) return;  // the service is gone
-                                         const AdShowResult result = toEnd ? AdShowResult::Finished
-                                                                           : AdShowResult::Skipped;
-                                         c.scheduler->Schedule(owner, 0, [cb, result] { (*cb)(result); });
-                                         StartLoad(c, s, c.options.fallbackLoadSeconds);
-                                     });
+        const bool shown = PutUpCard(
+            core_, AdCardKind::RewardedVideo, core_->options.rewardedSeconds, [weak, owner, cb](Core& c, bool toEnd) {
+                auto s = weak.lock();
+                if (!s || !s->Alive()) return;  // the service is gone
+                const AdShowResult result = toEnd ? AdShowResult::Finished : AdShowResult::Skipped;
+                c.scheduler->Schedule(owner, 0, [cb, result] { (*cb)(result); });
+                StartLoad(c, s, c.options.fallbackLoadSeconds);
+            });
         if (!shown) {
             {
                 std::lock_guard lock(state_->mutex);

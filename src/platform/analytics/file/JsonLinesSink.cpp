@@ -93,8 +93,8 @@ bool JsonLinesSink::Rotate(std::string& error) {
     std::filesystem::rename(FilePath(), RotatedFilePath(), ec);
     if (ec) {
         // Keeping the cap matters more than the old events: start over in place.
-        Log::Warning("Analytics: cannot rename " + FilePath().string() + " to " +
-                     RotatedFilePath().string() + " (" + ec.message() + "); starting it afresh");
+        Log::Warning("Analytics: cannot rename " + FilePath().string() + " to " + RotatedFilePath().string() + " (" +
+                     ec.message() + "); starting it afresh");
         file_.open(FilePath(), std::ios::binary | std::ios::trunc);
     } else {
         file_.open(FilePath(), std::ios::binary | std::ios::app);

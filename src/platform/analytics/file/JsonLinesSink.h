@@ -24,8 +24,7 @@ public:
     // stamps each event (tests pass a fixed one). Before a line would take the file past
     // maxBytes, the file becomes analytics.jsonl.1 (replacing an older one) and a fresh file
     // is started, so the two files together stay near 2 × maxBytes.
-    JsonLinesSink(std::filesystem::path folder, Clock clock,
-                  std::uintmax_t maxBytes = kDefaultMaxBytes);
+    JsonLinesSink(std::filesystem::path folder, Clock clock, std::uintmax_t maxBytes = kDefaultMaxBytes);
     // The system clock.
     explicit JsonLinesSink(std::filesystem::path folder);
 

@@ -14,8 +14,7 @@ std::vector<RecordedEvent> RecordingSink::Events() const {
 
 std::vector<RecordedEvent> RecordingSink::TakeEvents() {
     std::lock_guard lock(mutex_);
-    std::vector<RecordedEvent> fresh(events_.begin() + static_cast<std::ptrdiff_t>(taken_),
-                                     events_.end());
+    std::vector<RecordedEvent> fresh(events_.begin() + static_cast<std::ptrdiff_t>(taken_), events_.end());
     taken_ = events_.size();
     return fresh;
 }

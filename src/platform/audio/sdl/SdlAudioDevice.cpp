@@ -42,7 +42,7 @@ struct SdlAudioDevice::Core {
         return first;
     }
 
-    std::vector<std::uint64_t> owners;  // channel -> id of the source that last played on it
+    std::vector<std::uint64_t> owners;                        // channel -> id of the source that last played on it
     std::unordered_map<std::uint64_t, AudioSource*> sources;  // live sources, for group changes
     std::uint64_t nextId = 1;
     bool playErrorLogged = false;
@@ -51,8 +51,7 @@ struct SdlAudioDevice::Core {
 namespace {
 class SdlClip : public AudioClip {
 public:
-    SdlClip(std::string name, double length, Mix_Chunk* chunk,
-            std::shared_ptr<SdlAudioDevice::Core> core)
+    SdlClip(std::string name, double length, Mix_Chunk* chunk, std::shared_ptr<SdlAudioDevice::Core> core)
         : AudioClip(std::move(name), length), chunk_(chunk), core_(std::move(core)) {}
     ~SdlClip() override { Mix_FreeChunk(chunk_); }  // no source plays it any more
 
@@ -88,8 +87,7 @@ public:
         }
         if (!core_->playErrorLogged) {
             core_->playErrorLogged = true;
-            Log::Error(std::string("Audio: cannot play \"") + Clip()->Name() + "\" (" +
-                       Mix_GetError() + ")");
+            Log::Error(std::string("Audio: cannot play \"") + Clip()->Name() + "\" (" + Mix_GetError() + ")");
         }
         channel_ = -1;
     }
@@ -103,12 +101,8 @@ public:
     void UnPause() override {
         if (IsPaused()) Mix_Resume(channel_);
     }
-    bool IsPlaying() const override {
-        return OwnsChannel() && Mix_Playing(channel_) != 0 && Mix_Paused(channel_) == 0;
-    }
-    bool IsPaused() const override {
-        return OwnsChannel() && Mix_Playing(channel_) != 0 && Mix_Paused(channel_) != 0;
-    }
+    bool IsPlaying() const override { return OwnsChannel() && Mix_Playing(channel_) != 0 && Mix_Paused(channel_) == 0; }
+    bool IsPaused() const override { return OwnsChannel() && Mix_Playing(channel_) != 0 && Mix_Paused(channel_) != 0; }
 
 protected:
     void OnLevelChanged() override {
@@ -119,7 +113,7 @@ private:
     // Our channel, unless it finished and another source has taken it since.
     bool OwnsChannel() const {
         return channel_ >= 0 && static_cast<std::size_t>(channel_) < core_->owners.size() &&
-               core_->owners[static_cast<std::size_t>(channel_)] == id_;
+            core_->owners[static_cast<std::size_t>(channel_)] == id_;
     }
     int Level() const { return static_cast<int>(std::lround(EffectiveVolume() * MIX_MAX_VOLUME)); }
 
@@ -129,8 +123,7 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::filesystem::path soundFolder,
-                                                     std::string& why) {
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::filesystem::path soundFolder, std::string& why) {
     if (mixerInUse) {
         why = "the mixer is already open";
         return nullptr;
@@ -155,12 +148,9 @@ SdlAudioDevice::SdlAudioDevice(std::filesystem::path soundFolder, std::shared_pt
 
 SdlAudioDevice::~SdlAudioDevice() = default;
 
-std::unique_ptr<AudioSource> SdlAudioDevice::CreateSource() {
-    return std::make_unique<SdlSource>(Groups(), core_);
-}
+std::unique_ptr<AudioSource> SdlAudioDevice::CreateSource() { return std::make_unique<SdlSource>(Groups(), core_); }
 
-std::shared_ptr<const AudioClip> SdlAudioDevice::ReadClip(const std::string& name,
-                                                          const std::filesystem::path& file,
+std::shared_ptr<const AudioClip> SdlAudioDevice::ReadClip(const std::string& name, const std::filesystem::path& file,
                                                           std::string& why) {
     const auto info = WavInfo::Read(file, why);
     if (!info) return nullptr;

@@ -13,8 +13,7 @@ public:
     // Opens the default output (the SDL_AUDIODRIVER variable picks the driver). nullptr,
     // with the reason, when there is no usable audio device, or when another SdlAudioDevice
     // is open (SDL has one mixer per process).
-    static std::unique_ptr<SdlAudioDevice> Open(std::filesystem::path soundFolder,
-                                                std::string& why);
+    static std::unique_ptr<SdlAudioDevice> Open(std::filesystem::path soundFolder, std::string& why);
     ~SdlAudioDevice() override;
 
     std::unique_ptr<AudioSource> CreateSource() override;
@@ -23,8 +22,7 @@ public:
     struct Core;  // the open mixer, shared with clips and sources so it closes after them
 
 protected:
-    std::shared_ptr<const AudioClip> ReadClip(const std::string& name,
-                                              const std::filesystem::path& file,
+    std::shared_ptr<const AudioClip> ReadClip(const std::string& name, const std::filesystem::path& file,
                                               std::string& why) override;
     void OnGroupVolumeChanged(const std::string& group) override;
 

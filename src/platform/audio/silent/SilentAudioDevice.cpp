@@ -57,8 +57,7 @@ std::unique_ptr<AudioSource> SilentAudioDevice::CreateSource() {
     return std::make_unique<SilentSource>(Groups(), clock_);
 }
 
-std::shared_ptr<const AudioClip> SilentAudioDevice::ReadClip(const std::string& name,
-                                                             const std::filesystem::path& file,
+std::shared_ptr<const AudioClip> SilentAudioDevice::ReadClip(const std::string& name, const std::filesystem::path& file,
                                                              std::string& why) {
     const auto info = WavInfo::Read(file, why);
     if (!info) return nullptr;

@@ -20,13 +20,13 @@ public:
 
     // --- what the "system" answers
     std::vector<std::string> systemLocales{"en_US"};  // most preferred first
-    bool linkHandlerWorks = true;                      // false: OpenLink finds no program
-    bool shareWorks = true;                            // false: Share fails
+    bool linkHandlerWorks = true;                     // false: OpenLink finds no program
+    bool shareWorks = true;                           // false: Share fails
 
     // --- what was asked, in order
-    std::vector<int> vibrations;            // milliseconds of each vibration
-    std::vector<std::string> openedLinks;   // links that passed the check
-    std::vector<ShareCall> shares;          // also the failed ones
+    std::vector<int> vibrations;           // milliseconds of each vibration
+    std::vector<std::string> openedLinks;  // links that passed the check
+    std::vector<ShareCall> shares;         // also the failed ones
     std::string clipboard;
 
     void SetClipboardText(const std::string& text) override { clipboard = text; }

@@ -76,8 +76,7 @@ void SdlDevice::DoVibrate(int milliseconds) {
             }
         }
     }
-    if (haptic_->device &&
-        SDL_HapticRumblePlay(haptic_->device, 0.5f, static_cast<Uint32>(milliseconds)) == 0) {
+    if (haptic_->device && SDL_HapticRumblePlay(haptic_->device, 0.5f, static_cast<Uint32>(milliseconds)) == 0) {
         return;
     }
     Log::Info("vibrate " + std::to_string(milliseconds) + " ms");

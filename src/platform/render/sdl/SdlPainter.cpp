@@ -53,7 +53,7 @@ bool CoversTarget(const DrawList& list, int width, int height) {
     if (first->type == ImageType::Filled && first->fillAmount < 1) return false;
     const ScreenRect r = Normalized(first->rect);
     return std::lround(r.x) <= 0 && std::lround(r.y) <= 0 && std::lround(r.x + r.width) >= width &&
-           std::lround(r.y + r.height) >= height;
+        std::lround(r.y + r.height) >= height;
 }
 
 }  // namespace
@@ -72,26 +72,24 @@ std::size_t SdlPainter::LayoutKeyHash::operator()(const LayoutKey& k) const {
     std::size_t h = std::hash<std::string>{}(k.text);
     for (float f : {k.fontSize, k.minSize, k.maxSize, k.lineSpacing, k.width, k.height})
         HashMix(h, std::hash<float>{}(f));
-    HashMix(h, (k.richText ? 1u : 0u) | (k.bold ? 2u : 0u) | (k.bestFit ? 4u : 0u) | (k.wrap ? 8u : 0u) |
-                   static_cast<unsigned>(k.hAlign) << 4 | static_cast<unsigned>(k.vAlign) << 6);
+    HashMix(h,
+            (k.richText ? 1u : 0u) | (k.bold ? 2u : 0u) | (k.bestFit ? 4u : 0u) | (k.wrap ? 8u : 0u) |
+                static_cast<unsigned>(k.hAlign) << 4 | static_cast<unsigned>(k.vAlign) << 6);
     return h;
 }
 
 std::size_t SdlPainter::TintKeyHash::operator()(const TintKey& k) const {
     std::size_t h = std::hash<uint64_t>{}(k.source);
-    for (uint64_t v : {k.version, uint64_t(uint32_t(k.sx)) << 32 | uint32_t(k.sy),
-                       uint64_t(uint32_t(k.sw)) << 32 | uint32_t(k.sh), uint64_t(uint32_t(k.dw)) << 32 | uint32_t(k.dh),
-                       uint64_t(k.color)})
+    for (uint64_t v :
+         {k.version, uint64_t(uint32_t(k.sx)) << 32 | uint32_t(k.sy), uint64_t(uint32_t(k.sw)) << 32 | uint32_t(k.sh),
+          uint64_t(uint32_t(k.dw)) << 32 | uint32_t(k.dh), uint64_t(k.color)})
         HashMix(h, std::hash<uint64_t>{}(v));
     return h;
 }
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, bool bakeTints, TtfFonts& fonts, const RendererOptions& options,
                        RenderStats& stats)
-    : renderer_(renderer),
-      bakeTints_(bakeTints),
-      fonts_(fonts),
-      stats_(stats),
+    : renderer_(renderer), bakeTints_(bakeTints), fonts_(fonts), stats_(stats),
       texts_(std::max<std::size_t>(options.textCacheEntries, 1)),
       layouts_(std::max<std::size_t>(options.layoutCacheEntries, 1)),
       tints_(std::max<std::size_t>(options.tintCacheBytes, 1)) {}
@@ -111,8 +109,10 @@ void SdlPainter::Paint(const DrawList& list) {
         SDL_RenderClear(renderer_);
     }
     for (const auto& item : list.items) {
-        if (const auto* image = std::get_if<ImageDraw>(&item)) DrawImage(*image);
-        else DrawText(std::get<TextDraw>(item));
+        if (const auto* image = std::get_if<ImageDraw>(&item))
+            DrawImage(*image);
+        else
+            DrawText(std::get<TextDraw>(item));
     }
     if (clip_) SDL_RenderSetClipRect(renderer_, nullptr);
     clip_.reset();
@@ -151,59 +151,58 @@ void SdlPainter::DrawImage(const ImageDraw& image) {
     const float x1 = r.x + r.width, y1 = r.y + r.height;
     const Quad whole{r.x, r.y, x1, y1, 0, 0, 1, 1};
     switch (image.type) {
-    case ImageType::Simple:
-        quads_.push_back(whole);
-        break;
-    case ImageType::Sliced: {
-        const SpriteBorder& sb = image.sprite ? image.sprite->border : SpriteBorder{};
-        if (!image.sprite || sb.IsZero()) {
-            quads_.push_back(whole);
+        case ImageType::Simple: quads_.push_back(whole); break;
+        case ImageType::Sliced: {
+            const SpriteBorder& sb = image.sprite ? image.sprite->border : SpriteBorder{};
+            if (!image.sprite || sb.IsZero()) {
+                quads_.push_back(whole);
+                break;
+            }
+            // Corners keep their size, edges stretch one way, the middle both ways.
+            const SpriteBorder& db = image.sliceBorder;
+            const float xs[4] = {r.x, r.x + db.left, x1 - db.right, x1};
+            const float ys[4] = {r.y, r.y + db.top, y1 - db.bottom, y1};
+            const auto w = static_cast<float>(source.width), h = static_cast<float>(source.height);
+            const float us[4] = {0, sb.left / w, 1 - sb.right / w, 1};
+            const float vs[4] = {0, sb.top / h, 1 - sb.bottom / h, 1};
+            for (int row = 0; row < 3; ++row)
+                for (int col = 0; col < 3; ++col)
+                    if (xs[col + 1] > xs[col] && ys[row + 1] > ys[row] && us[col + 1] > us[col] &&
+                        vs[row + 1] > vs[row])
+                        quads_.push_back(
+                            {xs[col], ys[row], xs[col + 1], ys[row + 1], us[col], vs[row], us[col + 1], vs[row + 1]});
             break;
         }
-        // Corners keep their size, edges stretch one way, the middle both ways.
-        const SpriteBorder& db = image.sliceBorder;
-        const float xs[4] = {r.x, r.x + db.left, x1 - db.right, x1};
-        const float ys[4] = {r.y, r.y + db.top, y1 - db.bottom, y1};
-        const auto w = static_cast<float>(source.width), h = static_cast<float>(source.height);
-        const float us[4] = {0, sb.left / w, 1 - sb.right / w, 1};
-        const float vs[4] = {0, sb.top / h, 1 - sb.bottom / h, 1};
-        for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < 3; ++col)
-                if (xs[col + 1] > xs[col] && ys[row + 1] > ys[row] && us[col + 1] > us[col] && vs[row + 1] > vs[row])
-                    quads_.push_back({xs[col], ys[row], xs[col + 1], ys[row + 1], us[col], vs[row], us[col + 1],
-                                      vs[row + 1]});
-        break;
-    }
-    case ImageType::Filled: {
-        const float a = std::clamp(image.fillAmount, 0.0f, 1.0f);
-        if (a <= 0) return;
-        Quad q = whole;
-        if (a >= 1) {
-            quads_.push_back(q);
-        } else if (image.fillMethod == FillMethod::Horizontal) {
-            if (image.fillOrigin == 1) {  // from the right
-                q.x0 = x1 - r.width * a;
-                q.u0 = 1 - a;
+        case ImageType::Filled: {
+            const float a = std::clamp(image.fillAmount, 0.0f, 1.0f);
+            if (a <= 0) return;
+            Quad q = whole;
+            if (a >= 1) {
+                quads_.push_back(q);
+            } else if (image.fillMethod == FillMethod::Horizontal) {
+                if (image.fillOrigin == 1) {  // from the right
+                    q.x0 = x1 - r.width * a;
+                    q.u0 = 1 - a;
+                } else {
+                    q.x1 = r.x + r.width * a;
+                    q.u1 = a;
+                }
+                quads_.push_back(q);
+            } else if (image.fillMethod == FillMethod::Vertical) {
+                if (image.fillOrigin == 1) {  // from the top
+                    q.y1 = r.y + r.height * a;
+                    q.v1 = a;
+                } else {
+                    q.y0 = y1 - r.height * a;
+                    q.v0 = 1 - a;
+                }
+                quads_.push_back(q);
             } else {
-                q.x1 = r.x + r.width * a;
-                q.u1 = a;
+                DrawRadial(source, image, r, a, color);
+                return;
             }
-            quads_.push_back(q);
-        } else if (image.fillMethod == FillMethod::Vertical) {
-            if (image.fillOrigin == 1) {  // from the top
-                q.y1 = r.y + r.height * a;
-                q.v1 = a;
-            } else {
-                q.y0 = y1 - r.height * a;
-                q.v0 = 1 - a;
-            }
-            quads_.push_back(q);
-        } else {
-            DrawRadial(source, image, r, a, color);
-            return;
+            break;
         }
-        break;
-    }
     }
     DrawQuads(source, quads_, color, image.rotation, image.pivot);
 }
@@ -306,7 +305,8 @@ void SdlPainter::DrawRadial(const Source& source, const ImageDraw& image, const 
     const auto cosA = static_cast<float>(std::cos(rad)), sinA = static_cast<float>(std::sin(rad));
     const SDL_Color c{color.r, color.g, color.b, color.a};
     auto vertex = [&](Vector2 p) {
-        return SDL_Vertex{Rotated(p.x, p.y, image.pivot, cosA, sinA), c, {(p.x - r.x) / r.width, (p.y - r.y) / r.height}};
+        return SDL_Vertex{
+            Rotated(p.x, p.y, image.pivot, cosA, sinA), c, {(p.x - r.x) / r.width, (p.y - r.y) / r.height}};
     };
     std::vector<SDL_Vertex> vertices{vertex({cx, cy})};
     std::vector<int> indices;
@@ -319,9 +319,9 @@ void SdlPainter::DrawRadial(const Source& source, const ImageDraw& image, const 
 }
 
 const TextLayoutResult& SdlPainter::LayoutOf(const TextDraw& text) {
-    LayoutKey key{text.text,     text.richText, text.bold,        text.bestFit,    text.wrap,
-                  text.fontSize, text.minSize,  text.maxSize,     text.lineSpacing, text.rect.width,
-                  text.rect.height, text.hAlign, text.vAlign};
+    LayoutKey key{text.text,        text.richText, text.bold,    text.bestFit,     text.wrap,
+                  text.fontSize,    text.minSize,  text.maxSize, text.lineSpacing, text.rect.width,
+                  text.rect.height, text.hAlign,   text.vAlign};
     if (const auto* cached = layouts_.Find(key)) return *cached;
     ++stats_.layouts;
     return layouts_.Put(key, TextLayout::Layout(text, fonts_));
@@ -360,7 +360,8 @@ SdlPainter::TextEntry* SdlPainter::TextRun(const std::string& text, int size, bo
             entry.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
             for (int y = 0; y < rgba->h; ++y)
                 std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                            static_cast<size_t>(rgba->w) * 4, entry.rgba.begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
+                            static_cast<size_t>(rgba->w) * 4,
+                            entry.rgba.begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
         } else {
             entry.texture = MakeTexture(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, true);
             if (!entry.texture) entry.width = entry.height = 0;
@@ -444,7 +445,8 @@ const SdlPainter::TintEntry* SdlPainter::Tinted(const Source& source, int sx, in
     auto mul = [](uint32_t v, uint32_t c) { return (v * c + 127) / 255; };
     uint32_t alphaOr = 0;
     for (int y = 0; y < dh; ++y) {
-        const uint8_t* row = pixels + static_cast<size_t>(sy + static_cast<int>((2LL * y + 1) * sh / (2LL * dh))) * pitch;
+        const uint8_t* row =
+            pixels + static_cast<size_t>(sy + static_cast<int>((2LL * y + 1) * sh / (2LL * dh))) * pitch;
         uint32_t* out = bake_.data() + static_cast<size_t>(y) * dw;
         for (int x = 0; x < dw; ++x) {
             const uint8_t* p = row + columns[x];

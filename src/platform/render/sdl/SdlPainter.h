@@ -64,10 +64,10 @@ private:
         std::size_t operator()(const TextKey& k) const;
     };
     struct TextEntry {
-        uint64_t serial = 0;           // tells this rendering from any later one of the same key
-        std::vector<uint8_t> rgba;     // white with coverage in alpha (software renderers)
-        TexturePtr texture;            // made when first needed
-        int width = 0, height = 0;     // 0: the run could not be rendered (tried once)
+        uint64_t serial = 0;        // tells this rendering from any later one of the same key
+        std::vector<uint8_t> rgba;  // white with coverage in alpha (software renderers)
+        TexturePtr texture;         // made when first needed
+        int width = 0, height = 0;  // 0: the run could not be rendered (tried once)
     };
     // Everything a layout depends on: the text and its box, not where or in which colour.
     struct LayoutKey {
@@ -83,18 +83,18 @@ private:
     };
     // A baked piece: which pixels of which source, at which size, in which colour.
     struct TintKey {
-        uint64_t source = 0;   // sprite id, or a text rendering's serial with the top bit set
+        uint64_t source = 0;  // sprite id, or a text rendering's serial with the top bit set
         uint64_t version = 0;
-        int sx, sy, sw, sh;    // source pixels
-        int dw, dh;            // drawn size
-        uint32_t color;        // r, g, b, a bytes
+        int sx, sy, sw, sh;  // source pixels
+        int dw, dh;          // drawn size
+        uint32_t color;      // r, g, b, a bytes
         bool operator==(const TintKey&) const = default;
     };
     struct TintKeyHash {
         std::size_t operator()(const TintKey& k) const;
     };
     struct TintEntry {
-        TexturePtr texture;    // null: nothing visible
+        TexturePtr texture;  // null: nothing visible
     };
     // A piece of a picture: where it goes on screen (unrotated) and which part of the
     // source it shows, in fractions of the source's size.

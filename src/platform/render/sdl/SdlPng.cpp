@@ -20,7 +20,9 @@ struct VectorSink {
     static Sint64 Seek(SDL_RWops* rw, Sint64 offset, int whence) {
         auto& pos = Pos(rw);
         const auto size = static_cast<Sint64>(Bytes(rw).size());
-        Sint64 to = whence == RW_SEEK_SET ? offset : whence == RW_SEEK_CUR ? static_cast<Sint64>(pos) + offset : size + offset;
+        Sint64 to = whence == RW_SEEK_SET ? offset
+            : whence == RW_SEEK_CUR       ? static_cast<Sint64>(pos) + offset
+                                          : size + offset;
         if (to < 0) return SDL_SetError("seek before the start");
         pos = static_cast<size_t>(to);
         return to;
@@ -53,8 +55,9 @@ std::optional<std::vector<uint8_t>> Png::Encode(const RgbaImage& image) {
         return std::nullopt;
     }
     // SDL only reads the pixels; the surface borrows them.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
-                                                              image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width, image.height, 32,
+                                           image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Error(std::string("Png: ") + SDL_GetError());
         return std::nullopt;
@@ -105,7 +108,8 @@ std::optional<RgbaImage> Png::Decode(std::span<const uint8_t> bytes) {
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
         std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4, image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+                    static_cast<size_t>(rgba->w) * 4,
+                    image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return image;

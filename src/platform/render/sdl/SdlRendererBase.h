@@ -39,8 +39,8 @@ protected:
     RenderStats stats_;
     TtfFonts fonts_;
     std::unique_ptr<SdlPainter> painter_;
-    DrawList last_;          // the list of the last painted frame
-    bool painted_ = false;   // a frame has been painted since the target was made
+    DrawList last_;         // the list of the last painted frame
+    bool painted_ = false;  // a frame has been painted since the target was made
     bool lastChanged_ = false;
     bool invalid_ = false;
     bool presentPending_ = false;

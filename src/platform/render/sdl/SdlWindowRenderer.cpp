@@ -21,8 +21,8 @@ SdlWindowRenderer::~SdlWindowRenderer() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Open(const WindowOptions& window,
-                                                           const RendererOptions& options, WindowOpenResult& result) {
+std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Open(const WindowOptions& window, const RendererOptions& options,
+                                                           WindowOpenResult& result) {
     std::unique_ptr<SdlWindowRenderer> r(new SdlWindowRenderer(options));
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         result.noDisplay = true;
@@ -80,20 +80,15 @@ std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Open(const WindowOptions& 
 int SdlWindowRenderer::WatchEvents(void* self, SDL_Event* event) {
     auto* r = static_cast<SdlWindowRenderer*>(self);
     switch (event->type) {
-    case SDL_WINDOWEVENT:
-        if (event->window.windowID == r->windowId_ &&
-            (event->window.event == SDL_WINDOWEVENT_EXPOSED || event->window.event == SDL_WINDOWEVENT_SHOWN ||
-             event->window.event == SDL_WINDOWEVENT_RESTORED))
-            r->exposed_ = true;
-        break;
-    case SDL_RENDER_TARGETS_RESET:
-        r->targetsLost_ = true;
-        break;
-    case SDL_RENDER_DEVICE_RESET:
-        r->deviceLost_ = true;
-        break;
-    default:
-        break;
+        case SDL_WINDOWEVENT:
+            if (event->window.windowID == r->windowId_ &&
+                (event->window.event == SDL_WINDOWEVENT_EXPOSED || event->window.event == SDL_WINDOWEVENT_SHOWN ||
+                 event->window.event == SDL_WINDOWEVENT_RESTORED))
+                r->exposed_ = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET: r->targetsLost_ = true; break;
+        case SDL_RENDER_DEVICE_RESET: r->deviceLost_ = true; break;
+        default: break;
     }
     return 1;
 }

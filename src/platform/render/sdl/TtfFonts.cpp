@@ -44,8 +44,9 @@ struct TtfFonts::Impl {
         if (bytes.empty()) return nullptr;
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
-        if (!font) Log::Error(std::string("Fonts: cannot open a face at size ") + std::to_string(size) + ": " +
-                              TTF_GetError());
+        if (!font)
+            Log::Error(std::string("Fonts: cannot open a face at size ") + std::to_string(size) + ": " +
+                       TTF_GetError());
         open.emplace(key, font);  // a failure is remembered too, so it is logged once
         return font;
     }
@@ -85,7 +86,8 @@ TtfFonts::TtfFonts(const std::filesystem::path& fontsDir) : impl_(std::make_uniq
     }
     why = "not found";
     if (std::filesystem::is_regular_file(boldPath, ec)) impl_->bold = Impl::Load(boldPath, why);
-    if (impl_->bold.empty()) Log::Warning("Fonts: " + boldPath.string() + " " + why + "; bold text uses the regular face");
+    if (impl_->bold.empty())
+        Log::Warning("Fonts: " + boldPath.string() + " " + why + "; bold text uses the regular face");
 }
 
 TtfFonts::~TtfFonts() = default;
@@ -122,6 +124,6 @@ SDL_Surface* TtfFonts::Render(std::string_view utf8, int size, bool bold) {
 }
 
 std::size_t TtfFonts::OpenFaces() const {
-    return static_cast<std::size_t>(std::count_if(impl_->open.begin(), impl_->open.end(),
-                                                  [](const auto& e) { return e.second != nullptr; }));
+    return static_cast<std::size_t>(
+        std::count_if(impl_->open.begin(), impl_->open.end(), [](const auto& e) { return e.second != nullptr; }));
 }

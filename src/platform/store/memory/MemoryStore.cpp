@@ -17,13 +17,9 @@ StoreEntry& MemoryStore::Slot(std::string_view key, StoreType type) {
     return entry;
 }
 
-void MemoryStore::SetInt(std::string_view key, std::int32_t value) {
-    Slot(key, StoreType::Int).intValue = value;
-}
+void MemoryStore::SetInt(std::string_view key, std::int32_t value) { Slot(key, StoreType::Int).intValue = value; }
 
-void MemoryStore::SetFloat(std::string_view key, float value) {
-    Slot(key, StoreType::Float).floatValue = value;
-}
+void MemoryStore::SetFloat(std::string_view key, float value) { Slot(key, StoreType::Float).floatValue = value; }
 
 void MemoryStore::SetString(std::string_view key, std::string_view value) {
     Slot(key, StoreType::String).stringValue.assign(value);
@@ -46,8 +42,7 @@ float MemoryStore::GetFloat(std::string_view key, float defaultValue) const {
 
 std::string MemoryStore::GetString(std::string_view key, std::string_view defaultValue) const {
     const StoreEntry* entry = Find(key);
-    return entry && entry->type == StoreType::String ? entry->stringValue
-                                                     : std::string(defaultValue);
+    return entry && entry->type == StoreType::String ? entry->stringValue : std::string(defaultValue);
 }
 
 bool MemoryStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }

@@ -8,23 +8,21 @@
 
 #include <string>
 
-std::unique_ptr<CheckpointWorker> CheckpointWorker::Start(
-    const std::filesystem::path& path, bool fullSync, const std::atomic<std::uint64_t>& writes) {
+std::unique_ptr<CheckpointWorker> CheckpointWorker::Start(const std::filesystem::path& path, bool fullSync,
+                                                          const std::atomic<std::uint64_t>& writes) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     // The same durability as the game's connection for the one write this one makes.
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL",
-                          nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db, fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                          nullptr);
     // A connection only learns that the file runs a write-ahead log when it first reads
     // it; until then a checkpoint on it quietly does nothing.
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_wal_autocheckpoint(db, 0);
     if (rc != SQLITE_OK) {
-        Log::Warning("Key-value store: the background checkpoint cannot open \"" +
-                     path.string() + "\" (" + sqlite3_errstr(rc) +
-                     "); the log is folded in on pause, quit and idle moments instead");
+        Log::Warning("Key-value store: the background checkpoint cannot open \"" + path.string() + "\" (" +
+                     sqlite3_errstr(rc) + "); the log is folded in on pause, quit and idle moments instead");
         sqlite3_close(db);
         return nullptr;
     }
@@ -81,8 +79,8 @@ void CheckpointWorker::Run() {
                 foldedThrough_.store(generation, std::memory_order_release);
         } else if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && !warned_) {
             warned_ = true;
-            Log::Warning(std::string("Key-value store: background checkpoint failed (") +
-                         sqlite3_errmsg(db_) + "); the entries stay safe in the log");
+            Log::Warning(std::string("Key-value store: background checkpoint failed (") + sqlite3_errmsg(db_) +
+                         "); the entries stay safe in the log");
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -97,12 +95,11 @@ void CheckpointWorker::WaitIdle() {
     idle_.wait(lock, [this] { return requested_ == 0 && !running_; });
 }
 
-bool CheckpointWorker::Fold(sqlite3* db, const std::atomic<std::uint64_t>& writes,
-                            std::uint64_t generation, bool trim, int& rc) {
+bool CheckpointWorker::Fold(sqlite3* db, const std::atomic<std::uint64_t>& writes, std::uint64_t generation, bool trim,
+                            int& rc) {
     int logFrames = 0;
     int copiedFrames = 0;
-    rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames,
-                                   &copiedFrames);
+    rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
     if (rc != SQLITE_OK) return false;
     // Frames a reader of an older snapshot still needs (a maintainer tool on the file)
     // stay in the log until a later fold.
@@ -113,9 +110,7 @@ bool CheckpointWorker::Fold(sqlite3* db, const std::atomic<std::uint64_t>& write
     // the writer's lock, which is why only Flush() asks for it: giving a 32 MB log's
     // blocks back to the file system took 23-25 ms, and a write arriving meanwhile waited
     // all of it.
-    if (trim &&
-        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
-            SQLITE_OK)
+    if (trim && sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
         return true;
     if (!gameIsWriting()) StartLogOver(db);
     return true;
@@ -128,12 +123,12 @@ bool CheckpointWorker::StartLogOver(sqlite3* db) {
     sqlite3_stmt* read = nullptr;
     long long version = 0;
     bool ok = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
-              sqlite3_step(read) == SQLITE_ROW;
+        sqlite3_step(read) == SQLITE_ROW;
     if (ok) version = sqlite3_column_int64(read, 0);
     sqlite3_finalize(read);
     const std::string write = "PRAGMA user_version=" + std::to_string(version);
     ok = ok && sqlite3_exec(db, write.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
-         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return ok;
 }

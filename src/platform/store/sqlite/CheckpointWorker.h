@@ -18,8 +18,7 @@ public:
     // Null (the reason logged) when the worker's connection cannot be opened. `writes` is
     // the store's count of writes, read here to see whether the game writes again; it
     // must outlive the worker.
-    static std::unique_ptr<CheckpointWorker> Start(const std::filesystem::path& path,
-                                                   bool fullSync,
+    static std::unique_ptr<CheckpointWorker> Start(const std::filesystem::path& path, bool fullSync,
                                                    const std::atomic<std::uint64_t>& writes);
     ~CheckpointWorker();  // finishes a fold in progress, then stops
     CheckpointWorker(const CheckpointWorker&) = delete;
@@ -47,8 +46,8 @@ public:
     // the game's next write. Returns true when the main file holds every write committed
     // before the call, false when another connection was folding at the moment or the
     // disk failed (`rc`).
-    static bool Fold(sqlite3* db, const std::atomic<std::uint64_t>& writes,
-                     std::uint64_t generation, bool trim, int& rc);
+    static bool Fold(sqlite3* db, const std::atomic<std::uint64_t>& writes, std::uint64_t generation, bool trim,
+                     int& rc);
 
 private:
     CheckpointWorker(sqlite3* db, const std::atomic<std::uint64_t>& writes);

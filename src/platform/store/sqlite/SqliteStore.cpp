@@ -19,9 +19,8 @@ constexpr int kTypeInt = 0;
 constexpr int kTypeFloat = 1;
 constexpr int kTypeString = 2;
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS entries("
-    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS entries("
+                                "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
 
 std::string Quoted(const std::filesystem::path& path) {
     std::string text = "\"";
@@ -32,8 +31,7 @@ std::string Quoted(const std::filesystem::path& path) {
 
 bool Exists(const std::filesystem::path& path) {
     std::error_code ec;
-    return std::filesystem::symlink_status(path, ec).type() !=
-           std::filesystem::file_type::not_found;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
@@ -46,8 +44,7 @@ std::string FileUri(const std::filesystem::path& path) {
     static const char* hex = "0123456789ABCDEF";
     std::string uri = "file:";
     for (unsigned char c : path.string()) {
-        bool unreserved =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (unreserved || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
             uri += static_cast<char>(c);
         } else {
@@ -66,8 +63,7 @@ bool IsDamage(int rc) {
 
 }  // namespace
 
-std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::filesystem::path& path,
-                                               const SqliteStoreOptions& options) {
+std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::filesystem::path& path, const SqliteStoreOptions& options) {
     return SqliteStore::Open(path, options);
 }
 
@@ -81,8 +77,7 @@ SqliteStore::~SqliteStore() {
     Close();
 }
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path,
-                                               const SqliteStoreOptions& options) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path, const SqliteStoreOptions& options) {
     assert(options.checkpointPages > 0 && options.hardLimitPages >= options.checkpointPages);
     std::unique_ptr<SqliteStore> store(new SqliteStore(path, options));
     std::string reason;
@@ -91,9 +86,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
         std::filesystem::path aside;
         std::string renameReason;
         if (store->SetAside(aside, renameReason)) {
-            Log::Error("Key-value store: " + Quoted(path) +
-                       " is damaged or not a store of this game (" + reason + "); it is kept as " +
-                       Quoted(aside) + " and a fresh store is started");
+            Log::Error("Key-value store: " + Quoted(path) + " is damaged or not a store of this game (" + reason +
+                       "); it is kept as " + Quoted(aside) + " and a fresh store is started");
             reason.clear();
             outcome = store->TryOpen(reason);
             if (outcome == OpenOutcome::Damaged) outcome = OpenOutcome::Failed;
@@ -112,16 +106,14 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
     // starts the log over, so that the commits after it only append.
     store->writes_ = 1;
     store->lastWrite_ = store->Now();
-    if (options.backgroundCheckpoint)
-        store->worker_ = CheckpointWorker::Start(path, options.fullSync, store->writes_);
+    if (options.backgroundCheckpoint) store->worker_ = CheckpointWorker::Start(path, options.fullSync, store->writes_);
     return store;
 }
 
 SqliteStore::OpenOutcome SqliteStore::TryOpen(std::string& reason) {
     Close();
     mirror_.DeleteAll();
-    int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         Close();
@@ -130,8 +122,7 @@ SqliteStore::OpenOutcome SqliteStore::TryOpen(std::string& reason) {
     sqlite3_extended_result_codes(db_, 1);
 
     rc = QuickCheck(reason);
-    if (rc != SQLITE_OK && !IsDamage(rc) && sqlite3_db_readonly(db_, "main") == 1 &&
-        !HasLogContent()) {
+    if (rc != SQLITE_OK && !IsDamage(rc) && sqlite3_db_readonly(db_, "main") == 1 && !HasLogContent()) {
         // A read-only file in a read-only folder: the log index cannot be created, but
         // with no log beside the file (a clean quit removes it) the file alone is the
         // whole store and can be read as it is.
@@ -230,8 +221,7 @@ bool SqliteStore::Configure(std::string& reason, bool& foreign) {
     // back, to the last fold at worst. The log is folded in at every idle moment and on
     // pause, so that window stays small and is closed whenever the app goes to the
     // background.
-    std::string pragmas =
-        options_.fullSync ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;";
+    std::string pragmas = options_.fullSync ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;";
     // The automatic checkpoint would run inside a commit on the game's thread; folds
     // happen at idle moments instead (registering a hook switches the automatic one off).
     pragmas += "PRAGMA wal_autocheckpoint=0;";
@@ -245,16 +235,13 @@ bool SqliteStore::Configure(std::string& reason, bool& foreign) {
         return false;
     }
     // Keys and values reach SQL only as bound parameters of these statements.
-    const char* upsert =
-        "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
-        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+    const char* upsert = "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
+                         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
     const unsigned flags = SQLITE_PREPARE_PERSISTENT;
     int rc = sqlite3_prepare_v3(db_, upsert, -1, flags, &upsert_, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v3(db_, "DELETE FROM entries WHERE key = ?1", -1, flags, &delete_,
-                                nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v3(db_, "DELETE FROM entries", -1, flags, &deleteAll_, nullptr);
+        rc = sqlite3_prepare_v3(db_, "DELETE FROM entries WHERE key = ?1", -1, flags, &delete_, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, "DELETE FROM entries", -1, flags, &deleteAll_, nullptr);
     if (rc != SQLITE_OK) {
         reason = ErrorText();
         // A sound database whose table has another shape was not written by this game:
@@ -288,8 +275,7 @@ bool SqliteStore::LoadEntries(std::string& reason, bool& damaged) {
         int storage = sqlite3_column_type(select, 2);
         if (type == kTypeInt && storage == SQLITE_INTEGER) {
             sqlite3_int64 value = sqlite3_column_int64(select, 2);
-            if (value < std::numeric_limits<std::int32_t>::min() ||
-                value > std::numeric_limits<std::int32_t>::max()) {
+            if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
                 ++skipped;
                 continue;
             }
@@ -298,9 +284,8 @@ bool SqliteStore::LoadEntries(std::string& reason, bool& damaged) {
         } else if (type == kTypeFloat && (storage == SQLITE_FLOAT || storage == SQLITE_NULL)) {
             // SQLite keeps a NaN as NULL.
             entry.type = StoreType::Float;
-            entry.floatValue = storage == SQLITE_NULL
-                                   ? std::numeric_limits<float>::quiet_NaN()
-                                   : static_cast<float>(sqlite3_column_double(select, 2));
+            entry.floatValue = storage == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                      : static_cast<float>(sqlite3_column_double(select, 2));
         } else if (type == kTypeString && storage == SQLITE_TEXT) {
             entry.type = StoreType::String;
             const unsigned char* text = sqlite3_column_text(select, 2);
@@ -319,9 +304,8 @@ bool SqliteStore::LoadEntries(std::string& reason, bool& damaged) {
         return false;
     }
     if (skipped) {
-        Log::Warning("Key-value store: " + std::to_string(skipped) + " entr" +
-                     (skipped == 1 ? "y" : "ies") + " of " + Quoted(path_) +
-                     " have no readable value and are ignored");
+        Log::Warning("Key-value store: " + std::to_string(skipped) + " entr" + (skipped == 1 ? "y" : "ies") + " of " +
+                     Quoted(path_) + " have no readable value and are ignored");
     }
     return true;
 }
@@ -329,8 +313,7 @@ bool SqliteStore::LoadEntries(std::string& reason, bool& damaged) {
 bool SqliteStore::SetAside(std::filesystem::path& asidePath, std::string& reason) {
     for (int n = 1;; ++n) {
         asidePath = WithSuffix(path_, ".damaged-" + std::to_string(n));
-        if (!Exists(asidePath) && !Exists(WithSuffix(asidePath, "-wal")) &&
-            !Exists(WithSuffix(asidePath, "-shm")))
+        if (!Exists(asidePath) && !Exists(WithSuffix(asidePath, "-wal")) && !Exists(WithSuffix(asidePath, "-shm")))
             break;
     }
     std::error_code ec;
@@ -407,23 +390,22 @@ void SqliteStore::DeleteAll() {
 }
 
 bool SqliteStore::BindEntry(const StoreEntry& entry) {
-    int rc = sqlite3_bind_text(upsert_, 1, entry.key.data(), static_cast<int>(entry.key.size()),
-                               SQLITE_STATIC);
+    int rc = sqlite3_bind_text(upsert_, 1, entry.key.data(), static_cast<int>(entry.key.size()), SQLITE_STATIC);
     switch (entry.type) {
-    case StoreType::Int:
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kTypeInt);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 3, entry.intValue);
-        break;
-    case StoreType::Float:
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kTypeFloat);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_double(upsert_, 3, entry.floatValue);
-        break;
-    case StoreType::String:
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kTypeString);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_bind_text(upsert_, 3, entry.stringValue.data(),
-                                   static_cast<int>(entry.stringValue.size()), SQLITE_STATIC);
-        break;
+        case StoreType::Int:
+            if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kTypeInt);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 3, entry.intValue);
+            break;
+        case StoreType::Float:
+            if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kTypeFloat);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_double(upsert_, 3, entry.floatValue);
+            break;
+        case StoreType::String:
+            if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kTypeString);
+            if (rc == SQLITE_OK)
+                rc = sqlite3_bind_text(upsert_, 3, entry.stringValue.data(), static_cast<int>(entry.stringValue.size()),
+                                       SQLITE_STATIC);
+            break;
     }
     return rc == SQLITE_OK;
 }
@@ -450,8 +432,7 @@ void SqliteStore::WriteDelete(std::string_view key) {
     if (!db_) return;
     if (resyncPending_) {
         Resync();
-    } else if (sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()),
-                                 SQLITE_STATIC) != SQLITE_OK ||
+    } else if (sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) != SQLITE_OK ||
                !StepOnce(delete_)) {
         WriteFailed();
     }

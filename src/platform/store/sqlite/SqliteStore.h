@@ -43,8 +43,7 @@ public:
     // Always yields a working store. Problems with the file are logged and leave the store
     // in memory for the session (IsPersistent() false); a damaged file is set aside under
     // "<path>.damaged-N" (never deleted) and a fresh one is created in its place.
-    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& path,
-                                             const SqliteStoreOptions& options = {});
+    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& path, const SqliteStoreOptions& options = {});
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -116,8 +115,8 @@ private:
     std::uint64_t foldedHere_ = 0;  // the last generation folded on this connection
     std::uint64_t requested_ = 0;   // the last generation handed to the worker
     std::chrono::steady_clock::time_point lastWrite_{};
-    int walPages_ = 0;              // frames in the write-ahead log after the last commit
-    bool resyncPending_ = false;    // a write failed: the file lags behind the mirror
+    int walPages_ = 0;                          // frames in the write-ahead log after the last commit
+    bool resyncPending_ = false;                // a write failed: the file lags behind the mirror
     std::unique_ptr<CheckpointWorker> worker_;  // last: stopped before the rest goes
 };
 

@@ -107,9 +107,7 @@ int Compare(const char* a, const char* b) {
                 why = RecordDifference(ra.record, rb.record);
                 if (why.empty() && ra.library != rb.library) why = "library " + ra.library + " vs " + rb.library;
             }
-        } catch (const std::exception& e) {
-            why = e.what();
-        }
+        } catch (const std::exception& e) { why = e.what(); }
         if (!why.empty() && ++failures <= 5) std::cerr << "record " << i + 1 << ": " << why << '\n';
     }
     if (failures > 0) std::cerr << failures << " of " << la.size() << " records differ\n";
@@ -126,6 +124,7 @@ int main(int argc, char** argv) {
         return Generate(argv[1], std::stoi(argv[2]), static_cast<unsigned>(std::stoul(argv[3])));
     if (verb == "compact" && argc >= 3) return Compact(argc, argv);
     if (verb == "compare" && argc == 4) return Compare(argv[2], argv[3]);
-    std::cerr << "usage: nrbf_roundtrip encode | decode | random N SEED | wild N SEED | compact FILE... | compare A B\n";
+    std::cerr
+        << "usage: nrbf_roundtrip encode | decode | random N SEED | wild N SEED | compact FILE... | compare A B\n";
     return 2;
 }
