@@ -7,7 +7,7 @@ packages=(
   # build
   build-essential cmake ccache pkg-config
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
   # storage
   libsqlite3-dev
   # window, drawing, text, sound, images, command line
