@@ -134,7 +134,7 @@ Expected<SqliteStore::Found> SqliteStore::ReadWithoutChanging() {
     if (!HasLogContent()) return ReadFile(FileUri(path_) + "?mode=ro&immutable=1");
     // A log with writes in it (the game runs, or did not quit cleanly) is read through
     // its index, which every connection to the file shares.
-    if (Exists(WithSuffix(path_, "-shm"))) return ReadFile(FileUri(path_) + "?mode=ro");
+    if (Exists(WithSuffix(path_, "-shm"))) return ReadFile(FileUri(path_) + "?mode=ro&readonly_shm=1");
     // A log without its index (files copied without it): reading would create the index.
     // No connection has the file open (each keeps the index), so a copy of the two is
     // the store as it stands; the copy is read in a private folder and removed.
