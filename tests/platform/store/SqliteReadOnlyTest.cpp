@@ -6,12 +6,14 @@
 #include "platform/engine/Log.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "support/FolderSnapshot.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -82,7 +84,11 @@ TEST_F(SqliteReadOnlyTest, EveryStateOfTheGamesFileIsReadAndLeftAsItIs) {
         const FolderSnapshot before(folder.Path(), shared);
         log.Clear();
 
+        TempFolder scratch;  // the system temp folder of the read: left empty
+        std::optional<ScopedEnv> tmpdir(std::in_place, "TMPDIR", scratch.Path().c_str());
         auto store = SqliteStore::OpenReadOnly(File());
+        tmpdir.reset();
+        EXPECT_TRUE(fs::is_empty(scratch.Path()));
         ASSERT_TRUE(store) << store.Why();
         EXPECT_FALSE((*store)->IsPersistent());
         if (c.empty) {
