@@ -117,8 +117,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
 }
 
 Expected<std::unique_ptr<SqliteStore>> SqliteStore::OpenReadOnly(const std::filesystem::path& path) {
-    std::unique_ptr<SqliteStore> store(new SqliteStore(path, {}));
     if (!Exists(path)) return Failure("there is no store at " + Quoted(path));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path, {}));
     Expected<Found> found = store->ReadWithoutChanging();
     store->Close();
     if (!found) return Failure("cannot read " + Quoted(path) + ": " + found.Why());
