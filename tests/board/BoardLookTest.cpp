@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "BoardGame.h"
+#include "support/BoardGame.h"
 #include "board/BoostController.h"
 #include "board/ComboViewer.h"
 #include "platform/ui/Button.h"

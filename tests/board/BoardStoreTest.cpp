@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "BoardGame.h"
+#include "support/BoardGame.h"
 #include "board/Block.h"
 #include "board/EffectsController.h"
 #include "board/ParticleBurst.h"

@@ -1,7 +1,7 @@
 // The combo label: invisible in play, and Show's pop-in, hold and fade-out.
 #include <gtest/gtest.h>
 
-#include "BoardGame.h"
+#include "support/BoardGame.h"
 #include "board/ComboViewer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"

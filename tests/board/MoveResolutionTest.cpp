@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "BoardGame.h"
+#include "support/BoardGame.h"
 #include "board/FigureController.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/KShareData.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "BoardGame.h"
+#include "support/BoardGame.h"
 #include "board/FigureController.h"
 #include "board/FigureField.h"
 #include "platform/engine/Log.h"

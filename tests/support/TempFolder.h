@@ -1,28 +1,38 @@
-// A fresh folder under the system temp folder for one test, removed afterwards. Its name
-// carries the prefix, the test's suite and name and the process id, so parallel test
-// processes never share one.
+// A fresh folder under the system temp folder, removed with everything in it afterwards.
+// Its name carries the prefix and the running test's suite and name, and is made unique
+// by mkdtemp, so parallel test processes and several folders in one test never share
+// one. Whatever a test made read-only inside it is made writable again to be removed.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 class TempFolder {
 public:
     explicit TempFolder(const std::string& prefix = "mb_") {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = prefix + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(::getpid());
+        std::string name = prefix;
+        if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+            name += std::string(info->test_suite_name()) + "_" + info->name() + "_";
         for (char& c : name)
             if (c == '/') c = '_';
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        std::string pattern = (std::filesystem::temp_directory_path() / (name + "XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make a folder like " << pattern;
+        path_ = pattern;
     }
     ~TempFolder() {
         std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+        namespace fs = std::filesystem;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        std::error_code walk;
+        for (auto it = fs::recursive_directory_iterator(path_, walk); !walk && it != fs::recursive_directory_iterator();
+             it.increment(walk)) {
+            if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        }
+        fs::remove_all(path_, ec);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -14,6 +14,7 @@
 
 #include "gameflow/DataSaveCodec.h"
 #include "gameflow/ProgressManager.h"
+#include "platform/engine/Expected.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "save/GameDataFolder.h"
 #include "save/RecordJson.h"
@@ -66,35 +67,36 @@ ordered_json Decoded(const DecodedDataSave& d) {
     return j;
 }
 
-// The store of the data folder. `create`: a missing store file is made (the folder must
-// exist); otherwise a missing file is an error, so that looking never leaves a file behind.
-std::unique_ptr<KeyValueStore> OpenStore(const Context& c, bool create, int& status) {
+// How a command uses the data folder's store.
+enum class Access {
+    Look,            // read only: the file is left byte for byte as it is, nothing is made or set aside
+    Change,          // the store must exist; a damaged or foreign one is set aside as the game does
+    ChangeOrCreate,  // as Change, and a missing store file is made (the folder must exist)
+};
+
+// The store of the data folder, or why it cannot be used.
+Expected<std::unique_ptr<KeyValueStore>> OpenStore(const Context& c, Access access) {
     fs::path dir;
     if (!c.dataDir.empty()) {
         dir = c.dataDir;
     } else if (auto found = GameDataFolder::Default(c.env.getenv)) {
         dir = *found;
     } else {
-        status = c.Fail(
+        return Failure(
             "cannot tell where the game's data folder is (neither XDG_DATA_HOME nor HOME is set); give --data-dir");
-        return nullptr;
     }
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-        status = c.Fail("no data folder at " + dir.string());
-        return nullptr;
-    }
+    if (!fs::is_directory(dir, ec)) return Failure("no data folder at " + dir.string());
     const fs::path file = dir / GameDataFolder::kStoreFile;
-    if (!create && !fs::exists(file, ec)) {
-        status = c.Fail("no store at " + file.string());
-        return nullptr;
+    if (access != Access::ChangeOrCreate && !fs::exists(file, ec)) return Failure("no store at " + file.string());
+    if (access == Access::Look) {
+        auto store = SqliteStore::OpenReadOnly(file);
+        if (!store) return Failure(store.Why());
+        return std::unique_ptr<KeyValueStore>(std::move(*store));
     }
     auto store = OpenSqliteStore(file);
-    if (!store->IsPersistent()) {
-        status = c.Fail("the store at " + file.string() + " cannot be used (the reason is logged above)");
-        return nullptr;
-    }
-    status = kOk;
+    if (!store->IsPersistent())
+        return Failure("the store at " + file.string() + " cannot be used (the reason is logged above)");
     return store;
 }
 
@@ -132,14 +134,13 @@ int Check(const Context& c) {
 
 // The record, its last good copy and every set-aside copy, decoded where they decode.
 int Show(const Context& c) {
-    int status = kOk;
-    auto store = OpenStore(c, false, status);
-    if (!store) return status;
+    auto store = OpenStore(c, Access::Look);
+    if (!store) return c.Fail(store.Why());
     const std::string backup = ProgressManager::BackupKey(c.key);
     const std::string damagedPrefix = c.key + std::string(ProgressManager::kDamagedSuffix);
     std::map<int, StoreEntry> damaged;  // by their number, not by the key's byte order
     std::optional<StoreEntry> record, copy;
-    for (StoreEntry& e : store->Entries()) {
+    for (StoreEntry& e : (*store)->Entries()) {
         if (e.key == c.key) {
             record = std::move(e);
         } else if (e.key == backup) {
@@ -181,10 +182,9 @@ int Show(const Context& c) {
 }
 
 int Export(const Context& c) {
-    int status = kOk;
-    auto store = OpenStore(c, false, status);
-    if (!store) return status;
-    for (const StoreEntry& e : store->Entries()) {
+    auto store = OpenStore(c, Access::Look);
+    if (!store) return c.Fail(store.Why());
+    for (const StoreEntry& e : (*store)->Entries()) {
         if (e.key != c.key) continue;
         if (e.type != StoreType::String)
             return c.Fail("the entry \"" + c.key + "\" is of type " + TypeName(e.type) + ", not a record");
@@ -202,18 +202,16 @@ int Import(const Context& c, bool raw) {
             return c.Fail("refused, the record does not decode: " + decoded.Reason() + " (--raw stores it anyway)");
         for (const std::string& w : decoded->warnings) c.env.err << "warning: " << w << "\n";
     }
-    int status = kOk;
-    auto store = OpenStore(c, true, status);
-    if (!store) return status;
-    store->SetString(c.key, text);
-    return Written(c, *store, "stored under \"" + c.key + "\"");
+    auto store = OpenStore(c, Access::ChangeOrCreate);
+    if (!store) return c.Fail(store.Why());
+    (*store)->SetString(c.key, text);
+    return Written(c, **store, "stored under \"" + c.key + "\"");
 }
 
 int PrefsList(const Context& c) {
-    int status = kOk;
-    auto store = OpenStore(c, false, status);
-    if (!store) return status;
-    for (const StoreEntry& e : store->Entries()) {
+    auto store = OpenStore(c, Access::Look);
+    if (!store) return c.Fail(store.Why());
+    for (const StoreEntry& e : (*store)->Entries()) {
         // Keys and texts quoted as JSON strings, so odd bytes and tabs stay visible.
         c.env.out << nlohmann::json(e.key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\t"
                   << TypeName(e.type) << "\t";
@@ -235,17 +233,16 @@ struct PrefValue {
 };
 
 int PrefsSet(const Context& c, const std::string& key, const PrefValue& v) {
-    int status = kOk;
     if (v.intText) {
         std::int32_t value = 0;
         const std::string& s = *v.intText;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
         if (s.empty() || ec != std::errc() || end != s.data() + s.size())
             return c.Fail("\"" + s + "\" is not a 32-bit integer");
-        auto store = OpenStore(c, true, status);
-        if (!store) return status;
-        store->SetInt(key, value);
-        return Written(c, *store, key + " = " + std::to_string(value));
+        auto store = OpenStore(c, Access::ChangeOrCreate);
+        if (!store) return c.Fail(store.Why());
+        (*store)->SetInt(key, value);
+        return Written(c, **store, key + " = " + std::to_string(value));
     }
     if (v.floatText) {
         float value = 0;
@@ -253,26 +250,25 @@ int PrefsSet(const Context& c, const std::string& key, const PrefValue& v) {
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
         if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
             return c.Fail("\"" + s + "\" is not a finite 32-bit float");
-        auto store = OpenStore(c, true, status);
-        if (!store) return status;
-        store->SetFloat(key, value);
-        return Written(c, *store, key + " = " + FloatText(value));
+        auto store = OpenStore(c, Access::ChangeOrCreate);
+        if (!store) return c.Fail(store.Why());
+        (*store)->SetFloat(key, value);
+        return Written(c, **store, key + " = " + FloatText(value));
     }
-    auto store = OpenStore(c, true, status);
-    if (!store) return status;
-    store->SetString(key, *v.stringText);
-    return Written(c, *store,
+    auto store = OpenStore(c, Access::ChangeOrCreate);
+    if (!store) return c.Fail(store.Why());
+    (*store)->SetString(key, *v.stringText);
+    return Written(c, **store,
                    key + " = " +
                        nlohmann::json(*v.stringText).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 int PrefsDelete(const Context& c, const std::string& key) {
-    int status = kOk;
-    auto store = OpenStore(c, false, status);
-    if (!store) return status;
-    if (!store->HasKey(key)) return c.Fail("no entry \"" + key + "\"");
-    store->DeleteKey(key);
-    return Written(c, *store, "deleted " + key);
+    auto store = OpenStore(c, Access::Change);
+    if (!store) return c.Fail(store.Why());
+    if (!(*store)->HasKey(key)) return c.Fail("no entry \"" + key + "\"");
+    (*store)->DeleteKey(key);
+    return Written(c, **store, "deleted " + key);
 }
 
 }  // namespace

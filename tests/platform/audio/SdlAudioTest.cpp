@@ -10,29 +10,9 @@
 #include "AudioTestSupport.h"
 #include "platform/audio/AudioFactory.h"
 #include "platform/engine/Log.h"
+#include "support/ScopedEnv.h"
 
 namespace {
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 const auto kNoClock = [] { return 0.0; };
 
 TEST(SdlAudioTest, PlaysOnTheDummyDriver) {

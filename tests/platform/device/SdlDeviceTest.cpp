@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/LinkPolicy.h"
@@ -48,25 +49,6 @@ std::unique_ptr<SdlDevice> OpenDevice(const fs::path& dataDir, Opened& opened, s
     return device;
 }
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 }  // namespace
 
 TEST(DataFolderTest, AMissingFolderIsCreatedWithItsParents) {

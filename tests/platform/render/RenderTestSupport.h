@@ -13,6 +13,7 @@
 
 #include "platform/render/RgbaImage.h"
 #include "platform/ui/DrawList.h"
+#include "support/TempFolder.h"
 
 namespace rendertest {
 
@@ -60,24 +61,5 @@ constexpr Rgba8 kWhite{255, 255, 255, 255};
 constexpr Rgba8 kRed{255, 0, 0, 255};
 constexpr Rgba8 kGreen{0, 255, 0, 255};
 constexpr Rgba8 kBlue{0, 0, 255, 255};
-
-// A folder of its own under the system's temporary folder, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        path_ = std::filesystem::temp_directory_path() /
-            ("mb-render-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    static inline int counter_ = 0;
-    std::filesystem::path path_;
-};
 
 }  // namespace rendertest

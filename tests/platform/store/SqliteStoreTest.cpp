@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -157,6 +158,82 @@ TEST_F(SqliteStoreTest, ADamagedFileIsSetAsideWithItsBytesAndAFreshStoreStarts) 
         fs::remove(File());
     }
     EXPECT_EQ(ReadBytes(folder.Path() / "store.db.damaged-1"), "older copy");
+}
+
+TEST_F(SqliteStoreTest, AnyOtherDatabaseIsSetAsideAsFoundAndAFreshStoreStarts) {
+    const std::string people = "CREATE TABLE people(name TEXT); INSERT INTO people VALUES('ann');";
+    struct Case {
+        const char* what;
+        std::string sql;
+        bool pendingLog;
+    } cases[] = {
+        {"another program's database", people, false},
+        {"another program's database with writes in its log", people, true},
+        {"the game's table beside another",
+         kGamesTable + "CREATE TABLE extra(x); INSERT INTO entries VALUES('k', 0, 1);", false},
+        {"the game's table with an index of its own", kGamesTable + "CREATE INDEX by_type ON entries(type);", false},
+        {"a table of the game's name and another shape",
+         "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, vaxue);", false},
+        {"the game's columns without their constraints", "CREATE TABLE entries(key TEXT, type INTEGER, value);", false},
+        {"a view alone", "CREATE VIEW answer AS SELECT 42;", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder.Path());
+        fs::create_directories(folder.Path());
+        MakeDatabase(File(), c.sql, c.pendingLog);
+        const std::string original = ReadBytes(File());
+        const std::string originalLog = c.pendingLog ? ReadBytes(WithWal(File())) : "";
+        ASSERT_EQ(c.pendingLog, originalLog.size() > kLogHeader);
+        log.Clear();
+        {
+            auto store = Open();
+            EXPECT_TRUE(store->IsPersistent());
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "not a store of this game"));
+            EXPECT_TRUE(store->Entries().empty());
+            store->SetInt("count_launch", 1);
+        }
+        // Kept exactly as found, its log with it: nothing was added or switched first.
+        const fs::path aside = folder.Path() / "store.db.damaged-1";
+        EXPECT_EQ(ReadBytes(aside), original);
+        if (c.pendingLog) { EXPECT_EQ(ReadBytes(WithWal(aside)), originalLog); }
+        auto again = Open();
+        EXPECT_EQ(again->GetInt("count_launch"), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "the fresh store is the game's own";
+        EXPECT_FALSE(fs::exists(folder.Path() / "store.db.damaged-2"));
+    }
+}
+
+TEST_F(SqliteStoreTest, TheGamesOwnFileAndANewEmptyOneAreKept) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        int countLaunch;  // what the store holds afterwards; 0: nothing
+    } cases[] = {
+        {"an empty file", [this] { WriteBytes(File(), ""); }, 0},
+        {"a database with no schema", [this] { MakeDatabase(File(), "PRAGMA user_version = 3;"); }, 0},
+        {"the game's file", [this] { MakeStoreWithEntries(); }, 6},
+        {"the game's table made by hand, without a log",
+         [this] { MakeDatabase(File(), kGamesTable + "INSERT INTO entries VALUES('count_launch', 0, 9);"); }, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder.Path());
+        fs::create_directories(folder.Path());
+        c.make();
+        log.Clear();
+        {
+            auto store = Open();
+            EXPECT_TRUE(store->IsPersistent());
+            EXPECT_EQ(store->GetInt("count_launch"), c.countLaunch);
+            store->SetString("data", "after");
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0u);
+        EXPECT_FALSE(fs::exists(folder.Path() / "store.db.damaged-1"));
+        auto again = Open();
+        EXPECT_EQ(again->GetString("data"), "after");
+        EXPECT_EQ(again->GetInt("count_launch"), c.countLaunch);
+    }
 }
 
 TEST_F(SqliteStoreTest, AFailingWriteKeepsTheValueAndTheFileCatchesUpLater) {

@@ -1,4 +1,4 @@
-// Helpers for the store tests: a private temp folder, file bytes, and ways to make a
+// Helpers for the store tests: file bytes, and ways to make a
 // folder read-only or the disk refuse writes even when the tests run as root.
 #pragma once
 
@@ -16,26 +16,8 @@
 #include <string>
 #include <string_view>
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mb_store_XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+#include "support/SqliteDatabase.h"
+#include "support/TempFolder.h"
 
 // Built by appending: GCC 12 warns falsely on "literal" + std::to_string(...).
 inline std::string Name(std::string_view prefix, long long number) {

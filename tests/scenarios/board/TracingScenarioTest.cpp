@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../board/BoardGame.h"
+#include "support/BoardGame.h"
 #include "gameflow/GameManager.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Canvas.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../../board/BoardGame.h"
+#include "support/BoardGame.h"
 #include "board/BoostController.h"
 #include "gameflow/DataSaveCodec.h"
 #include "platform/engine/GameObject.h"

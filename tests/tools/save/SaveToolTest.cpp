@@ -9,14 +9,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
 
 #include "gameflow/ProgressManager.h"
+#include "platform/engine/Log.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "save/GameDataFolder.h"
 #include "save/SaveTool.h"
+#include "support/FolderSnapshot.h"
+#include "support/SqliteDatabase.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -54,15 +59,6 @@ Outcome Tool(std::vector<std::string> args, const std::string& input = "",
 // A data folder of its own for each test.
 class DataFolderTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::path(testing::TempDir()) /
-            ("mb-savetool-" + std::to_string(::getpid()) + "-" +
-             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     fs::path StoreFile() const { return dir / GameDataFolder::kStoreFile; }
     std::unique_ptr<KeyValueStore> Store() const { return OpenSqliteStore(StoreFile()); }
     Outcome In(std::vector<std::string> args, const std::string& input = "") {
@@ -70,7 +66,8 @@ protected:
         return Tool(args, input);
     }
 
-    fs::path dir;
+    TempFolder temp{"mb-savetool-"};
+    const fs::path dir = temp.Path();
 };
 
 std::vector<std::string> FixtureNames() {
@@ -282,6 +279,82 @@ TEST_F(DataFolderTest, LookingNeverMakesAStoreAndAMissingFolderIsAnError) {
     Outcome fromEnv = Tool({"export"}, "", {{"XDG_DATA_HOME", dir.string()}});
     EXPECT_EQ(fromEnv.status, 0) << fromEnv.err;
     EXPECT_EQ(fromEnv.out, "x\n");
+}
+
+const std::vector<std::vector<std::string>> kLookingCommands = {{"show"}, {"export"}, {"prefs", "list"}};
+
+TEST_F(DataFolderTest, LookingLeavesTheStoreByteForByteAsItIs) {
+    auto fill = [](KeyValueStore& store) {
+        store.SetString(kKey, "stored text");
+        store.SetInt("SoundEnabled", 1);
+    };
+    // After a clean quit; then as a killed game leaves it, the last writes only in its log
+    // (the files of a running store copied).
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed game" : "clean quit");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (killed) {
+            TempFolder running;
+            const fs::path file = running.Path() / GameDataFolder::kStoreFile;
+            auto store = OpenSqliteStore(file);
+            fill(*store);
+            for (std::string side : {"", "-wal", "-shm"})
+                fs::copy_file(file.string() + side, StoreFile().string() + side);
+        } else {
+            fill(*Store());
+        }
+        const FolderSnapshot before(dir);
+        for (const auto& args : kLookingCommands) {
+            Outcome o = In(args);
+            EXPECT_EQ(o.status, 0) << args[0] << ": " << o.err;
+            EXPECT_NE(o.out.find("stored text"), std::string::npos) << o.out;
+            EXPECT_TRUE(NothingChanged(before, FolderSnapshot(dir))) << args[0];
+        }
+    }
+}
+
+TEST_F(DataFolderTest, LookingAtADamagedOrForeignStoreIsAnErrorAndChangesNothing) {
+    const std::string people = "CREATE TABLE people(name TEXT); INSERT INTO people VALUES('ann');";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+    } cases[] = {
+        {"not a database", [this] { std::ofstream(StoreFile()) << std::string(5000, 'z'); }, "is damaged"},
+        {"another program's database", [&] { MakeDatabase(StoreFile(), people); },
+         "is not a store of this game (it holds the table \"people\")"},
+        {"another program's database with writes in its log", [&] { MakeDatabase(StoreFile(), people, true); },
+         "is not a store of this game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make();
+        const FolderSnapshot before(dir);
+        for (const auto& args : kLookingCommands) {
+            Outcome o = In(args);
+            EXPECT_EQ(o.status, 1) << args[0];
+            EXPECT_EQ(o.out, "") << args[0];
+            EXPECT_NE(o.err.find(c.reason), std::string::npos) << o.err;
+            EXPECT_NE(o.err.find("left as it is"), std::string::npos) << o.err;
+            EXPECT_TRUE(NothingChanged(before, FolderSnapshot(dir))) << args[0];
+        }
+    }
+}
+
+TEST_F(DataFolderTest, ChangingAForeignStoreSetsItAsideAsTheGameDoes) {
+    MakeDatabase(StoreFile(), "CREATE TABLE people(name TEXT); INSERT INTO people VALUES('ann');");
+    std::ifstream original(StoreFile(), std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(original), {});
+    LogCapture log;
+    Outcome o = In({"prefs", "set", "SoundEnabled", "--int", "0"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not a store of this game"));
+    std::ifstream kept(dir / (std::string(GameDataFolder::kStoreFile) + ".damaged-1"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bytes);
+    EXPECT_EQ(In({"prefs", "list"}).out, "\"SoundEnabled\"\tint\t0\n");
 }
 
 TEST_F(DataFolderTest, TheProgramRunsFromTheShell) {

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -19,8 +22,15 @@ constexpr int kTypeInt = 0;
 constexpr int kTypeFloat = 1;
 constexpr int kTypeString = 2;
 
-constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS entries("
-                                "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+// The one table of the game's store, and its statement as the file's schema keeps it
+// (SQLite stores the text as written, less the IF NOT EXISTS).
+constexpr const char* kTable = "entries";
+constexpr const char* kTableSql = "CREATE TABLE entries("
+                                  "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS entries("
+                                     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+// The index SQLite makes for the table's text key.
+constexpr const char* kTableKeyIndex = "sqlite_autoindex_entries_1";
 
 std::string Quoted(const std::filesystem::path& path) {
     std::string text = "\"";
@@ -80,24 +90,20 @@ SqliteStore::~SqliteStore() {
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path, const SqliteStoreOptions& options) {
     assert(options.checkpointPages > 0 && options.hardLimitPages >= options.checkpointPages);
     std::unique_ptr<SqliteStore> store(new SqliteStore(path, options));
-    std::string reason;
-    OpenOutcome outcome = store->TryOpen(reason);
-    if (outcome == OpenOutcome::Damaged) {
-        std::filesystem::path aside;
-        std::string renameReason;
-        if (store->SetAside(aside, renameReason)) {
-            Log::Error("Key-value store: " + Quoted(path) + " is damaged or not a store of this game (" + reason +
-                       "); it is kept as " + Quoted(aside) + " and a fresh store is started");
-            reason.clear();
-            outcome = store->TryOpen(reason);
-            if (outcome == OpenOutcome::Damaged) outcome = OpenOutcome::Failed;
+    Expected<Found> found = store->TryOpen();
+    if (found && found->unfit) {
+        Expected<std::filesystem::path> aside = store->SetAside();
+        if (aside) {
+            Log::Error("Key-value store: " + Quoted(path) + " is " + found->why + "; it is kept as " + Quoted(*aside) +
+                       " and a fresh store is started");
+            found = store->TryOpen();
+            if (found && found->unfit) found = Failure("the fresh store is " + found->why);
         } else {
-            reason += "; it cannot be set aside: " + renameReason;
-            outcome = OpenOutcome::Failed;
+            found = Failure(found->why + "; it cannot be set aside: " + aside.Why());
         }
     }
-    if (outcome == OpenOutcome::Failed) {
-        Log::Error("Key-value store: cannot use " + Quoted(path) + " (" + reason +
+    if (!found) {
+        Log::Error("Key-value store: cannot use " + Quoted(path) + " (" + found.Why() +
                    "); this session keeps its changes in memory only" +
                    (store->mirror_.Size() ? ", starting from the entries it could read" : ""));
         return store;
@@ -110,61 +116,103 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
     return store;
 }
 
-SqliteStore::OpenOutcome SqliteStore::TryOpen(std::string& reason) {
+Expected<std::unique_ptr<SqliteStore>> SqliteStore::OpenReadOnly(const std::filesystem::path& path) {
+    if (!Exists(path)) return Failure("there is no store at " + Quoted(path));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path, {}));
+    Expected<Found> found = store->ReadWithoutChanging();
+    store->Close();
+    if (!found) return Failure("cannot read " + Quoted(path) + ": " + found.Why());
+    if (found->unfit) return Failure(Quoted(path) + " is " + found->why + "; it is left as it is");
+    return store;
+}
+
+Expected<SqliteStore::Found> SqliteStore::ReadWithoutChanging() {
+    // A connection that writes nothing still leaves files behind: opened on a file that
+    // runs a write-ahead log, it creates the log and its index beside it and keeps them.
+    // So the file is read as it is where it alone holds the store: no log beside it, or
+    // an empty one (a clean quit removes the log).
+    if (!HasLogContent()) return ReadFile(FileUri(path_) + "?mode=ro&immutable=1");
+    // A log with writes in it (the game runs, or did not quit cleanly) is read through
+    // its index, which every connection to the file shares.
+    if (Exists(WithSuffix(path_, "-shm"))) return ReadFile(FileUri(path_) + "?mode=ro&readonly_shm=1");
+    // A log without its index (files copied without it): reading would create the index.
+    // No connection has the file open (each keeps the index), so a copy of the two is
+    // the store as it stands; the copy is read in a private folder and removed.
+    std::string pattern = (std::filesystem::temp_directory_path() / "mb_store_read_XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return Failure("no private folder to read the log in: " + std::string(std::strerror(errno)));
+    const std::filesystem::path folder = pattern;
+    const std::filesystem::path copy = folder / "store";
+    std::error_code ec;
+    std::filesystem::copy_file(path_, copy, ec);
+    if (!ec) std::filesystem::copy_file(WithSuffix(path_, "-wal"), WithSuffix(copy, "-wal"), ec);
+    Expected<Found> found = ec ? Expected<Found>(Failure("cannot copy the store to read its log: " + ec.message()))
+                               : ReadFile(FileUri(copy) + "?mode=ro");
+    Close();
+    std::filesystem::remove_all(folder, ec);
+    return found;
+}
+
+Expected<SqliteStore::Found> SqliteStore::ReadFile(const std::string& uri) {
+    Close();
+    mirror_.DeleteAll();
+    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) return Failure(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    sqlite3_extended_result_codes(db_, 1);
+    // Closing a connection may fold the log into the file; this one must not.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Expected<Found> found = Examine();
+    if (!found || found->unfit || found->empty) return found;
+    return LoadEntries();
+}
+
+Expected<SqliteStore::Found> SqliteStore::TryOpen() {
+    Expected<Found> found = OpenFile();
+    if (!found || found->unfit) Close();
+    return found;
+}
+
+Expected<SqliteStore::Found> SqliteStore::OpenFile() {
     Close();
     mirror_.DeleteAll();
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        Close();
-        return OpenOutcome::Failed;
-    }
+    if (rc != SQLITE_OK) return Failure(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     sqlite3_extended_result_codes(db_, 1);
+    // Until the file is known to be the game's, closing this connection leaves it byte
+    // for byte as it was (no fold of a stranger's log into it), so that a file set
+    // aside is kept exactly as found.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    rc = QuickCheck(reason);
-    if (rc != SQLITE_OK && !IsDamage(rc) && sqlite3_db_readonly(db_, "main") == 1 && !HasLogContent()) {
+    Expected<Found> found = Examine();
+    if (!found && sqlite3_db_readonly(db_, "main") == 1 && !HasLogContent()) {
         // A read-only file in a read-only folder: the log index cannot be created, but
         // with no log beside the file (a clean quit removes it) the file alone is the
         // whole store and can be read as it is.
-        Close();
-        std::string uri = FileUri(path_) + "?mode=ro&immutable=1";
-        rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-        if (rc == SQLITE_OK) {
-            sqlite3_extended_result_codes(db_, 1);
-            rc = QuickCheck(reason);
-        } else {
-            reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        }
+        found = ReadFile(FileUri(path_) + "?mode=ro&immutable=1");
+        if (found && !found->unfit) found = Failure("the file is read-only");
+        return found;
     }
-    if (rc != SQLITE_OK) {
-        Close();
-        return IsDamage(rc) ? OpenOutcome::Damaged : OpenOutcome::Failed;
-    }
+    if (!found || found->unfit) return found;
 
-    bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
-    if (!readOnly) {
-        bool foreign = false;
-        if (!Configure(reason, foreign)) {
-            bool damaged = foreign || IsDamage(sqlite3_extended_errcode(db_));
-            Close();
-            return damaged ? OpenOutcome::Damaged : OpenOutcome::Failed;
-        }
-    }
-    bool damaged = false;
-    if (!LoadEntries(reason, damaged)) {
-        Close();
-        return damaged ? OpenOutcome::Damaged : OpenOutcome::Failed;
-    }
-    if (readOnly) {
+    if (sqlite3_db_readonly(db_, "main") == 1) {
         // The player's entries are read; they stay untouched on disk.
-        reason = "the file is read-only";
-        Close();
-        return OpenOutcome::Failed;
+        if (!found->empty) found = LoadEntries();
+        if (found && !found->unfit) found = Failure("the file is read-only");
+        return found;
     }
-    return OpenOutcome::Ready;
+    // Everything from here on is for the game's own file (or a new, empty one).
+    if (Expected<> configured = Configure(); !configured) return Judge(configured.Why());
+    found = LoadEntries();
+    if (found && !found->unfit) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return found;
 }
 
-int SqliteStore::QuickCheck(std::string& reason) {
+Expected<SqliteStore::Found> SqliteStore::Judge(std::string why) const {
+    if (db_ && IsDamage(sqlite3_extended_errcode(db_))) return Found{true, "damaged (" + why + ")"};
+    return Failure(std::move(why));
+}
+
+Expected<SqliteStore::Found> SqliteStore::Examine() {
     // The check reads every page, so garbage bytes and a broken b-tree both show here,
     // before a single entry is trusted.
     sqlite3_stmt* check = nullptr;
@@ -179,16 +227,36 @@ int SqliteStore::QuickCheck(std::string& reason) {
         }
     }
     sqlite3_finalize(check);
-    if (rc != SQLITE_OK) {
-        reason = ErrorText();
-        if (IsDamage(sqlite3_extended_errcode(db_))) rc = SQLITE_CORRUPT;
-        return rc;
+    if (rc != SQLITE_OK) return Judge(ErrorText());
+    if (verdict != "ok") return Found{true, "damaged (integrity check: " + verdict + ")"};
+
+    // The game's store holds its table as the game creates it and nothing else but the
+    // table's key index; a file with no schema at all is a new one. Anything else was
+    // written by another program, or by hand.
+    sqlite3_stmt* schema = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT type, name, sql FROM sqlite_schema ORDER BY rowid", -1, &schema, nullptr);
+    std::string stranger;
+    bool hasTable = false;
+    while (rc == SQLITE_OK && stranger.empty()) {
+        rc = sqlite3_step(schema);
+        if (rc != SQLITE_ROW) break;
+        rc = SQLITE_OK;
+        auto column = [schema](int i) {
+            const unsigned char* text = sqlite3_column_text(schema, i);
+            return std::string(text ? reinterpret_cast<const char*>(text) : "");
+        };
+        const std::string type = column(0), name = column(1), sql = column(2);
+        if (type == "table" && name == kTable && sql == kTableSql)
+            hasTable = true;
+        else if (type != "index" || name != kTableKeyIndex || sqlite3_column_type(schema, 2) != SQLITE_NULL)
+            stranger = type + " \"" + name + "\"";
     }
-    if (verdict != "ok") {
-        reason = "integrity check: " + verdict;
-        return SQLITE_CORRUPT;
-    }
-    return SQLITE_OK;
+    sqlite3_finalize(schema);
+    if (rc != SQLITE_DONE && stranger.empty()) return Judge(ErrorText());
+    if (!stranger.empty()) return Found{true, "not a store of this game (it holds the " + stranger + ")"};
+    Found found;
+    found.empty = !hasTable;
+    return found;
 }
 
 bool SqliteStore::HasLogContent() const {
@@ -197,7 +265,7 @@ bool SqliteStore::HasLogContent() const {
     return !ec && size > 0;
 }
 
-bool SqliteStore::Configure(std::string& reason, bool& foreign) {
+Expected<> SqliteStore::Configure() {
     // WAL: a commit appends to the log instead of rewriting pages in place and never
     // leaves the file half-written, whatever moment the app is killed at.
     sqlite3_stmt* mode = nullptr;
@@ -208,10 +276,8 @@ bool SqliteStore::Configure(std::string& reason, bool& foreign) {
         journal = text ? reinterpret_cast<const char*>(text) : "";
     }
     sqlite3_finalize(mode);
-    if (journal != "wal") {
-        reason = journal.empty() ? ErrorText() : "no write-ahead log (journal " + journal + ")";
-        return false;
-    }
+    if (journal != "wal")
+        return Failure(journal.empty() ? ErrorText() : "no write-ahead log (journal " + journal + ")");
 
     // synchronous=NORMAL rather than FULL. Measured with bench_store (a 1.2 KB record,
     // 10,000 commits): NORMAL 17-35 us median; FULL 180-280 us median and 1-15 ms worst,
@@ -229,11 +295,8 @@ bool SqliteStore::Configure(std::string& reason, bool& foreign) {
     // restarts the log and cost that call 5-8 ms in bench_store. The log is bounded by
     // page count instead (checkpointPages, hardLimitPages); a fold at an idle moment
     // starts the log over at the top of the file, and Flush() truncates it to nothing.
-    pragmas += kSchema;
-    if (sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        reason = ErrorText();
-        return false;
-    }
+    pragmas += kCreateTable;
+    if (sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return Failure(ErrorText());
     // Keys and values reach SQL only as bound parameters of these statements.
     const char* upsert = "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
                          "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -242,29 +305,16 @@ bool SqliteStore::Configure(std::string& reason, bool& foreign) {
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v3(db_, "DELETE FROM entries WHERE key = ?1", -1, flags, &delete_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, "DELETE FROM entries", -1, flags, &deleteAll_, nullptr);
-    if (rc != SQLITE_OK) {
-        reason = ErrorText();
-        // A sound database whose table has another shape was not written by this game:
-        // it is kept aside like a damaged one rather than guessed at or left in the way.
-        foreign = (rc & 0xff) == SQLITE_ERROR;
-        return false;
-    }
+    if (rc != SQLITE_OK) return Failure(ErrorText());
     sqlite3_wal_hook(db_, &SqliteStore::WalHook, this);
     sqlite3_busy_handler(db_, &SqliteStore::BusyWait, this);
-    return true;
+    return {};
 }
 
-bool SqliteStore::LoadEntries(std::string& reason, bool& damaged) {
+Expected<SqliteStore::Found> SqliteStore::LoadEntries() {
     sqlite3_stmt* select = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &select, nullptr);
-    if (rc != SQLITE_OK) {
-        reason = ErrorText();
-        damaged = IsDamage(rc);
-        // Only a read-only file gets here without the table (Configure makes it): there
-        // is nothing to read, and nothing to set aside either.
-        if (sqlite3_db_readonly(db_, "main") == 1) reason = "the file is read-only";
-        return false;
-    }
+    if (rc != SQLITE_OK) return Judge(ErrorText());
     int skipped = 0;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         StoreEntry entry;
@@ -298,19 +348,16 @@ bool SqliteStore::LoadEntries(std::string& reason, bool& damaged) {
         mirror_.Put(std::move(entry));
     }
     sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) {
-        reason = ErrorText();
-        damaged = IsDamage(rc);
-        return false;
-    }
+    if (rc != SQLITE_DONE) return Judge(ErrorText());
     if (skipped) {
         Log::Warning("Key-value store: " + std::to_string(skipped) + " entr" + (skipped == 1 ? "y" : "ies") + " of " +
                      Quoted(path_) + " have no readable value and are ignored");
     }
-    return true;
+    return Found{};
 }
 
-bool SqliteStore::SetAside(std::filesystem::path& asidePath, std::string& reason) {
+Expected<std::filesystem::path> SqliteStore::SetAside() {
+    std::filesystem::path asidePath;
     for (int n = 1;; ++n) {
         asidePath = WithSuffix(path_, ".damaged-" + std::to_string(n));
         if (!Exists(asidePath) && !Exists(WithSuffix(asidePath, "-wal")) && !Exists(WithSuffix(asidePath, "-shm")))
@@ -318,17 +365,14 @@ bool SqliteStore::SetAside(std::filesystem::path& asidePath, std::string& reason
     }
     std::error_code ec;
     std::filesystem::rename(path_, asidePath, ec);
-    if (ec) {
-        reason = ec.message();
-        return false;
-    }
+    if (ec) return Failure(ec.message());
     // The log and its index travel with the file they belong to, so the set-aside copy
     // stays openable as it was and the fresh store does not pick up a stranger's log.
     for (const char* side : {"-wal", "-shm"}) {
         if (Exists(WithSuffix(path_, side)))
             std::filesystem::rename(WithSuffix(path_, side), WithSuffix(asidePath, side), ec);
     }
-    return true;
+    return asidePath;
 }
 
 void SqliteStore::Close() {

@@ -3,6 +3,7 @@
 // file that stops accepting writes costs the player nothing for the rest of the session.
 #pragma once
 
+#include "platform/engine/Expected.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/memory/MemoryStore.h"
 
@@ -41,9 +42,20 @@ struct SqliteStoreOptions {
 class SqliteStore final : public KeyValueStore {
 public:
     // Always yields a working store. Problems with the file are logged and leave the store
-    // in memory for the session (IsPersistent() false); a damaged file is set aside under
-    // "<path>.damaged-N" (never deleted) and a fresh one is created in its place.
+    // in memory for the session (IsPersistent() false). A file that is damaged, or that
+    // is not a store of this game, is set aside under "<path>.damaged-N" (never deleted,
+    // byte for byte as found, with its "-wal" and "-shm" if any) and a fresh one is
+    // created in its place. The game's own file is one whose schema holds the table
+    // "entries" exactly as this store creates it, and nothing else but that table's key
+    // index; a file with no schema at all (a new, empty one) is taken as a new store.
+    // Anything else (another program's database, a table of another shape) is not ours.
     static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& path, const SqliteStoreOptions& options = {});
+    // For tools that only look: the entries of the file at `path`, read without changing
+    // a byte of it or creating any file beside it (no log switch, no table, nothing set
+    // aside, no fold of its log). The writes of a log beside the file are read too. A
+    // missing, damaged or foreign file is a Failure saying which. The store yielded keeps
+    // no connection to the file: IsPersistent() is false, and writes stay in memory.
+    static Expected<std::unique_ptr<SqliteStore>> OpenReadOnly(const std::filesystem::path& path);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -76,15 +88,26 @@ public:
     int BackgroundCheckpointRuns() const;
 
 private:
-    enum class OpenOutcome { Ready, Damaged, Failed };
+    // What a step found in a file it could read (a Failure when it could not): fit for
+    // use, or `unfit` (damaged, or not a store of this game) and `why`, a phrase that
+    // follows "the file is". `empty`: a sound file with no schema at all.
+    struct Found {
+        bool unfit = false;
+        std::string why;
+        bool empty = false;
+    };
 
     SqliteStore(std::filesystem::path path, const SqliteStoreOptions& options);
-    OpenOutcome TryOpen(std::string& reason);
-    int QuickCheck(std::string& reason);
+    Expected<Found> TryOpen();  // closes the connection again unless the file is fit
+    Expected<Found> OpenFile();
+    Expected<Found> ReadWithoutChanging();
+    Expected<Found> ReadFile(const std::string& uri);
+    Expected<Found> Examine();
+    Expected<Found> Judge(std::string why) const;
     bool HasLogContent() const;
-    bool LoadEntries(std::string& reason, bool& damaged);
-    bool Configure(std::string& reason, bool& foreign);
-    bool SetAside(std::filesystem::path& asidePath, std::string& reason);
+    Expected<Found> LoadEntries();
+    Expected<> Configure();
+    Expected<std::filesystem::path> SetAside();
     void Close();
 
     void WriteEntry(const StoreEntry& entry);
