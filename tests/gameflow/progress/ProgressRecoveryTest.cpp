@@ -127,6 +127,68 @@ TEST(ProgressRecovery, EarlierSetAsideCopiesAreNeverOverwritten) {
     EXPECT_FALSE(store.HasKey(Damaged(4)));
 }
 
+// The last good copy is refreshed whenever the game goes to the background or quits, so a
+// damaged record costs at most the moves made since: here the score of 78 and the best of
+// 50 reached before the pause come back, not the 60 of the session's start.
+TEST(ProgressRecovery, ARecoveryKeepsWhatThePauseOrTheQuitSaved) {
+    const std::vector<Vector2Int> kPausedBoard = {{0, 0}, {1, 0}, {2, 0}};
+    struct Case {
+        const char* name;
+        std::function<void(Engine&)> leave;
+        bool movesAfter;  // a move after the pause: stored, then lost with the damaged record
+    };
+    const std::vector<Case> cases = {
+        {"pause", [](Engine& e) { e.SendApplicationPause(true); }, true},
+        {"pause and resume",
+         [](Engine& e) {
+             e.SendApplicationPause(true);
+             e.SendApplicationPause(false);
+         },
+         true},
+        {"quit", [](Engine& e) { e.SendApplicationQuit(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryStore store;
+        DataSave start;
+        start.score = 60;
+        start.bestScore = 42;
+        start.isContinueGame = true;
+        PrefsSerializer::Save(store, kKey, start);
+        {
+            TinyGame game(store);
+            game.progress->Init();  // the copy of the session's start: score 60
+            game.Offer(1, 2);
+            game.SetBoard({{0, 0}});
+            game.progress->AddScore(8);
+            game.progress->SaveMove();
+            game.SetBoard(kPausedBoard);
+            game.progress->AddScore(10);
+            game.progress->TrySetRecord();
+            game.progress->ds.bestScore = 50;
+            game.progress->SaveMove();
+            c.leave(game.engine);
+            if (c.movesAfter) {
+                game.SetBoard({{9, 9}});
+                game.progress->AddScore(5);
+                game.progress->SaveMove();
+                EXPECT_EQ(Stored(store).score, 83);
+            }
+        }
+        EXPECT_EQ(Stored(store, kBackup).score, 78) << "the copy is what the game held when it left";
+        store.SetString(kKey, Truncated());
+
+        TinyGame game(store);
+        LogCapture logs;
+        game.progress->Init();
+        EXPECT_EQ(game.progress->ds.score, 78);
+        EXPECT_EQ(game.progress->ds.bestScore, 50);
+        EXPECT_EQ(game.progress->ds.blocksCurrent.Items(), Blocks(kPausedBoard));
+        EXPECT_TRUE(logs.Contains(LogLevel::Warning, "last good copy"));
+        EXPECT_EQ(store.GetString(Damaged(1)), Truncated());
+    }
+}
+
 TEST(ProgressRecovery, OnTheSqliteStoreTheSetAsideTextSurvivesARestart) {
     const auto dir = std::filesystem::path(testing::TempDir()) / ("mb-progress-recovery-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
