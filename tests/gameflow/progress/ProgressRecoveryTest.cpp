@@ -189,6 +189,56 @@ TEST(ProgressRecovery, ARecoveryKeepsWhatThePauseOrTheQuitSaved) {
     }
 }
 
+// A store whose writes of the record come out cut short while `mangle` is on, as a
+// failing medium might.
+class MangledStore final : public KeyValueStore {
+public:
+    bool mangle = false;
+    void SetInt(std::string_view k, std::int32_t v) override { inner.SetInt(k, v); }
+    void SetFloat(std::string_view k, float v) override { inner.SetFloat(k, v); }
+    void SetString(std::string_view k, std::string_view v) override {
+        inner.SetString(k, mangle && k == kKey ? v.substr(0, v.size() / 2) : v);
+    }
+    std::int32_t GetInt(std::string_view k, std::int32_t d) const override { return inner.GetInt(k, d); }
+    float GetFloat(std::string_view k, float d) const override { return inner.GetFloat(k, d); }
+    std::string GetString(std::string_view k, std::string_view d) const override { return inner.GetString(k, d); }
+    bool HasKey(std::string_view k) const override { return inner.HasKey(k); }
+    void DeleteKey(std::string_view k) override { inner.DeleteKey(k); }
+    void DeleteAll() override { inner.DeleteAll(); }
+    std::vector<StoreEntry> Entries() const override { return inner.Entries(); }
+    void Flush() override {}
+    bool IsPersistent() const override { return false; }
+    MemoryStore inner;
+};
+
+// Only a record that reads back as the one in memory becomes the last good copy: a pause
+// save that came out damaged leaves the copy of the last good moment.
+TEST(ProgressRecovery, APauseSaveThatDoesNotReadBackLeavesTheCopyAlone) {
+    MangledStore store;
+    DataSave start;
+    start.score = 60;
+    start.isContinueGame = true;
+    PrefsSerializer::Save(store, kKey, start);
+    {
+        TinyGame game(store);
+        game.progress->Init();
+        game.progress->ds.score = 78;
+        game.engine.SendApplicationPause(true);
+        EXPECT_EQ(Stored(store, kBackup).score, 78);
+
+        store.mangle = true;
+        game.progress->ds.score = 90;
+        LogCapture logs;
+        game.engine.SendApplicationQuit();
+        EXPECT_TRUE(logs.Contains(LogLevel::Error, "does not read back")) << "the log says why";
+        store.mangle = false;
+    }
+    EXPECT_EQ(Stored(store, kBackup).score, 78) << "the damaged text did not become the copy";
+    TinyGame game(store);
+    game.progress->Init();
+    EXPECT_EQ(game.progress->ds.score, 78);
+}
+
 TEST(ProgressRecovery, OnTheSqliteStoreTheSetAsideTextSurvivesARestart) {
     const auto dir = std::filesystem::path(testing::TempDir()) / ("mb-progress-recovery-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
