@@ -1,5 +1,6 @@
 #include "app/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -11,16 +12,18 @@
 #include <type_traits>
 
 namespace {
-struct Arity {
-    int min, max;
+struct Syntax {
+    int min, max;  // words after the name
+    bool words;    // keeps its words (a name, a file, the text); the others are numbers, read once
 };
-const std::map<std::string, Arity, std::less<>>& Commands() {
-    static const std::map<std::string, Arity, std::less<>> table = {
-        {"wait", {1, 1}},       {"frames", {1, 1}},     {"tap", {2, 2}},     {"tap-action", {1, 2}},
-        {"tap-object", {1, 1}}, {"hover", {2, 2}},      {"hold", {3, 3}},    {"press-cell", {2, 2}},
-        {"drag-cell", {2, 2}},  {"hover-cell", {2, 2}}, {"release", {0, 0}}, {"key", {1, 1}},
-        {"text", {1, 1}},       {"pause", {0, 0}},      {"resume", {0, 0}},  {"screenshot", {1, 1}},
-        {"dump", {1, 1}},       {"quit", {0, 0}},
+const std::map<std::string, Syntax, std::less<>>& Commands() {
+    static const std::map<std::string, Syntax, std::less<>> table = {
+        {"wait", {1, 1, false}},       {"frames", {1, 1, false}},     {"tap", {2, 2, false}},
+        {"tap-action", {1, 2, true}},  {"tap-object", {1, 1, true}},  {"hover", {2, 2, false}},
+        {"hold", {3, 3, false}},       {"press-cell", {2, 2, false}}, {"drag-cell", {2, 2, false}},
+        {"hover-cell", {2, 2, false}}, {"release", {0, 0, false}},    {"key", {1, 1, true}},
+        {"text", {1, 1, true}},        {"pause", {0, 0, false}},      {"resume", {0, 0, false}},
+        {"screenshot", {1, 1, true}},  {"dump", {1, 1, true}},        {"quit", {0, 0, false}},
     };
     return table;
 }
@@ -132,6 +135,7 @@ Expected<std::vector<ScriptCommand>> ParseScript(const std::string& text) {
                        std::to_string(ScriptLimits::kMaxBytes) + " (it is held in memory whole)");
     std::vector<ScriptCommand> out;
     const std::string_view all(text);
+    out.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);  // no doubling
     int lineNo = 0;
     for (std::size_t start = 0; start < all.size();) {
         std::size_t end = all.find('\n', start);
@@ -165,6 +169,11 @@ Expected<std::vector<ScriptCommand>> ParseScript(const std::string& text) {
                         (it->second.max != it->second.min ? "-" + std::to_string(it->second.max) : "") +
                         " argument(s)");
         if (auto numbers = ReadNumbers(c); !numbers) return fail(numbers.Why());
+        // A long replay keeps no copy of the numbers' text.
+        if (!it->second.words)
+            c.args = std::vector<std::string>();  // (assigning {} would keep the capacity)
+        else if (c.id)
+            c.args.resize(1);  // tap-action: the id is read
         out.push_back(std::move(c));
     }
     return out;

@@ -25,7 +25,9 @@
 struct ScriptCommand {
     int line = 0;
     std::string name;
-    std::vector<std::string> args;  // the words after the name as written (text: the rest of the line)
+    // The words of the commands that take words: a name (tap-action, tap-object), a file,
+    // "back", the text (the rest of the line). Numbers are read into the fields below.
+    std::vector<std::string> args;
     // The numbers of the arguments, checked at parse time; the ones the command has.
     Vector2 at;             // tap, hover, hold: reference-canvas position
     Vector2Int cell;        // press-cell, drag-cell, hover-cell
