@@ -69,14 +69,6 @@ public:
     }
 };
 
-std::string ReadFile(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 void Say(const std::string& text) { std::fprintf(stderr, "mirabloc: %s\n", text.c_str()); }
 }  // namespace
 
@@ -84,18 +76,12 @@ int RunApp(const AppOptions& o) {
     // --- the script first: a bad one should not cost a window
     std::vector<ScriptCommand> script;
     if (!o.script.empty()) {
-        bool ok = false;
-        const std::string text = ReadFile(o.script, ok);
-        if (!ok) {
-            Say("cannot read the script " + o.script);
-            return 2;
-        }
-        ScriptParse parsed = ParseScript(text);
-        if (!parsed.ok()) {
-            Say(o.script + ": " + parsed.error);
+        auto parsed = LoadScript(o.script);
+        if (!parsed) {
+            Say(o.script + ": " + parsed.Why());
             return ScriptRunner::kFailureExitCode;
         }
-        script = std::move(parsed.commands);
+        script = std::move(parsed).Value();
     }
 
     // --- the device and its data folder
@@ -226,6 +212,7 @@ int RunApp(const AppOptions& o) {
     world.findButton = [&engine](const std::string& action, std::optional<int> id) {
         return GameDump::FindButton(engine, action, id);
     };
+    world.findObject = [&engine](const std::string& name) { return GameDump::FindObject(engine, name); };
     world.screenshot = [&renderer](const std::string& path) -> std::string {
         auto image = renderer->Capture();
         if (!image) return "nothing has been drawn yet";

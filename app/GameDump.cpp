@@ -15,6 +15,8 @@
 #include "platform/ui/RectTransform.h"
 #include "save/RecordJson.h"
 
+#include <functional>
+
 namespace {
 nlohmann::ordered_json AnalyticsValueJson(const AnalyticsValue& v) {
     return std::visit([](const auto& x) { return nlohmann::ordered_json(x); }, v);
@@ -31,20 +33,27 @@ nlohmann::ordered_json RecordMembers(const DataSave& record) {
     return out;
 }
 
-// The record in memory, and (progressStored) the record as the store holds it: null when
-// nothing is stored, {"error": why} when the stored text does not decode.
+// A stored record: null when nothing is stored, {"error": why} when its text does not decode.
+nlohmann::ordered_json StoredRecord(const std::string& key) {
+    const std::string text = Host::Store().GetString(key, "");
+    if (text.empty()) return nullptr;
+    auto decoded = DataSaveCodec::FromBase64(text);
+    return decoded ? RecordMembers(decoded->record) : nlohmann::ordered_json{{"error", decoded.Reason()}};
+}
+
+// The record in memory, and (progressStored) the record as the store holds it.
 nlohmann::ordered_json ProgressJson() {
     ProgressManager* pm = ProgressManager::Inst();
     if (!pm) return nullptr;
     nlohmann::ordered_json out = RecordMembers(pm->ds);
-    nlohmann::ordered_json stored = nullptr;
-    const std::string text = Host::Store().GetString(pm->dataName, "");
-    if (!text.empty()) {
-        auto decoded = DataSaveCodec::FromBase64(text);
-        stored = decoded ? RecordMembers(decoded->record) : nlohmann::ordered_json{{"error", decoded.Reason()}};
-    }
-    out["progressStored"] = stored;
+    out["progressStored"] = StoredRecord(pm->dataName);
     return out;
+}
+
+// The last good copy of the record, the one a recovery would fall back to.
+nlohmann::ordered_json ProgressBackupJson() {
+    ProgressManager* pm = ProgressManager::Inst();
+    return pm ? StoredRecord(ProgressManager::BackupKey(pm->dataName)) : nullptr;
 }
 }  // namespace
 
@@ -99,6 +108,29 @@ std::optional<Vector2> GameDump::FindButton(Engine& engine, const std::string& a
     return std::nullopt;
 }
 
+Expected<Vector2> GameDump::FindObject(Engine& engine, const std::string& name) {
+    bool inactive = false, notUi = false;
+    const GameObject* hit = nullptr;
+    const std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+        if (hit) return;
+        if (o.name == name) {
+            if (!o.activeInHierarchy() || o.IsDestroyPending())
+                inactive = true;
+            else if (!o.isRect)
+                notUi = true;
+            else
+                hit = &o;
+        }
+        for (std::size_t i = 0; i < o.ChildCount() && !hit; ++i) visit(*o.Child(i));
+    };
+    for (const Scene* scene : {engine.ActiveScene(), engine.PersistentScene()})
+        for (std::size_t i = 0; scene && i < scene->RootCount() && !hit; ++i) visit(*scene->Root(i));
+    if (hit) return RectTransform::ScreenCenter(*hit);
+    if (notUi) return Failure("the scene object is not a UI object (it has no rectangle to tap)");
+    if (inactive) return Failure("the scene object is not active");
+    return Failure("no scene object has that name");
+}
+
 nlohmann::ordered_json GameDump::Build(Engine& engine) {
     nlohmann::ordered_json j;
     j["scene"] = engine.ActiveScene() ? engine.ActiveScene()->Name() : "";
@@ -122,5 +154,6 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
         }
     }
     j["analytics"] = events;
+    j["progressBackup"] = ProgressBackupJson();
     return j;
 }

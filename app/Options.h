@@ -1,8 +1,12 @@
-// The command line of the game's program.
+// The command line of the game's program. Every value is checked here, once: a value out
+// of its range, not a number, or empty is bad usage with a message naming the option.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/engine/Expected.h"
 
 struct AppOptions {
     std::string dataDir;    // empty: the platform's folder for the game
@@ -18,12 +22,21 @@ struct AppOptions {
     long frames = -1;             // headless: stop after this many frames (-1: run until quit)
     std::string assetsDir;        // empty: next to the program, then the build's assets
     bool softwareRender = false;  // skip the GPU renderer (remote or virtual displays)
+
+    static constexpr int kMinWindow = 120, kMaxWindow = 8192;  // pixels, either side
+    static constexpr int kMaxFps = 240;
+    static constexpr long kMaxFrames = 100'000'000;  // some 19 days of game time at 60 frames a second
 };
 
-struct OptionsResult {
-    enum class Action { Run, Exit } action = Action::Run;
-    int exitCode = 0;
-    std::string message;  // help text or the error, for the caller to print
+// What the command line asks for: a run with these options, or the help text and stop.
+struct CommandLine {
+    AppOptions options;
+    std::optional<std::string> help;  // --help: print this and exit 0
 };
 
-OptionsResult ParseOptions(int argc, const char* const* argv, AppOptions& out);
+// The exit code of bad usage (an unknown option, a bad value).
+inline constexpr int kUsageExitCode = 2;
+
+// The options, or why the command line is bad usage (the message ends with a pointer to
+// --help).
+Expected<CommandLine> ParseOptions(int argc, const char* const* argv);

@@ -1,90 +1,199 @@
 #include "app/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <map>
-#include <sstream>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
 
 namespace {
-struct Arity {
-    int min, max;
+struct Syntax {
+    int min, max;  // words after the name
+    bool words;    // keeps its words (a name, a file, the text); the others are numbers, read once
 };
-const std::map<std::string, Arity>& Commands() {
-    static const std::map<std::string, Arity> table = {
-        {"wait", {1, 1}},       {"frames", {1, 1}},     {"tap", {2, 2}},     {"tap-action", {1, 2}},
-        {"press-cell", {2, 2}}, {"drag-cell", {2, 2}},  {"release", {0, 0}}, {"key", {1, 1}},
-        {"text", {1, 1}},       {"screenshot", {1, 1}}, {"dump", {1, 1}},    {"quit", {0, 0}},
+const std::map<std::string, Syntax, std::less<>>& Commands() {
+    static const std::map<std::string, Syntax, std::less<>> table = {
+        {"wait", {1, 1, false}},       {"frames", {1, 1, false}},     {"tap", {2, 2, false}},
+        {"tap-action", {1, 2, true}},  {"tap-object", {1, 1, true}},  {"hover", {2, 2, false}},
+        {"hold", {3, 3, false}},       {"press-cell", {2, 2, false}}, {"drag-cell", {2, 2, false}},
+        {"hover-cell", {2, 2, false}}, {"release", {0, 0, false}},    {"key", {1, 1, true}},
+        {"text", {1, 1, true}},        {"pause", {0, 0, false}},      {"resume", {0, 0, false}},
+        {"screenshot", {1, 1, true}},  {"dump", {1, 1, true}},        {"quit", {0, 0, false}},
     };
     return table;
 }
 
-bool ParseDouble(const std::string& s, double& out) {
-    std::istringstream in(s);
-    in >> out;
-    return !in.fail() && in.eof() && std::isfinite(out);
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// A number in [lo, hi] with nothing after it. T is float, double or an integer type;
+// a float the type cannot hold (1e40, 1e-50 for float) is out of range, as is
+// one that is not finite.
+template <class T> Expected<T> Number(std::string_view s, T lo, T hi) {
+    T value{};
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if constexpr (std::is_integral_v<T>) {
+        if (ec == std::errc::result_out_of_range)
+            return Failure(Quoted(s) + " is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
+        if (ec != std::errc() || end != s.data() + s.size()) return Failure(Quoted(s) + " is not a whole number");
+    } else {
+        if (ec == std::errc::invalid_argument || (ec == std::errc() && end != s.data() + s.size()))
+            return Failure(Quoted(s) + " is not a number");
+        if (ec == std::errc() && !std::isfinite(value)) return Failure(Quoted(s) + " is not a finite number");
+    }
+    if (ec == std::errc::result_out_of_range || value < lo || value > hi) {
+        // Whole bounds print as such: "0 to 86400", not "0.000000 to 86400.000000".
+        const auto bound = [](T v) {
+            if constexpr (std::is_integral_v<T>)
+                return std::to_string(v);
+            else
+                return std::to_string(static_cast<long long>(v));
+        };
+        return Failure(Quoted(s) + " is out of range (" + bound(lo) + " to " + bound(hi) + ")");
+    }
+    return value;
 }
 
-bool ParseInt(const std::string& s, long& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end;
-}
-
-std::string Trim(const std::string& s) {
+std::string_view Trim(std::string_view s) {
     const auto a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return {};
+    if (a == std::string_view::npos) return {};
     const auto b = s.find_last_not_of(" \t\r");
     return s.substr(a, b - a + 1);
 }
+
+std::vector<std::string> Words(std::string_view s) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        const std::size_t start = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
+        if (i > start) out.emplace_back(s.substr(start, i - start));
+    }
+    return out;
+}
+
+// Reads the numbers of a command whose words have the right count; the failure names
+// the argument ("tap X: …").
+Expected<> ReadNumbers(ScriptCommand& c) {
+    const std::string& n = c.name;
+    const auto fail = [&](const char* arg, const std::string& why) { return Failure(n + " " + arg + ": " + why); };
+    const auto position = [&](std::size_t first) -> Expected<> {
+        constexpr float kMax = ScriptLimits::kMaxCoordinate;
+        auto x = Number<float>(c.args[first], -kMax, kMax);
+        if (!x) return fail("X", x.Why());
+        auto y = Number<float>(c.args[first + 1], -kMax, kMax);
+        if (!y) return fail("Y", y.Why());
+        c.at = {*x, *y};
+        return {};
+    };
+    const auto seconds = [&](std::size_t i) -> Expected<> {
+        auto s = Number<double>(c.args[i], 0, ScriptLimits::kMaxSeconds);
+        if (!s) return fail("SECONDS", s.Why());
+        c.seconds = *s;
+        return {};
+    };
+    if (n == "wait") return seconds(0);
+    if (n == "frames") {
+        auto f = Number<long>(c.args[0], 0, ScriptLimits::kMaxFrames);
+        if (!f) return fail("N", f.Why());
+        c.count = *f;
+        return {};
+    }
+    if (n == "tap" || n == "hover") return position(0);
+    if (n == "hold") {
+        if (auto p = position(0); !p) return p;
+        return seconds(2);
+    }
+    if (n == "press-cell" || n == "drag-cell" || n == "hover-cell") {
+        // Any whole X Y; a cell off the board stops the run where it is used, naming it.
+        auto x = Number<int>(c.args[0], std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        if (!x) return fail("X", x.Why());
+        auto y = Number<int>(c.args[1], std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        if (!y) return fail("Y", y.Why());
+        c.cell = {*x, *y};
+        return {};
+    }
+    if (n == "tap-action" && c.args.size() == 2) {
+        auto id = Number<int>(c.args[1], std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        if (!id) return fail("ID", id.Why());
+        c.id = *id;
+        return {};
+    }
+    if (n == "key" && c.args[0] != "back") return Failure("only \"key back\" is known");
+    return {};
+}
 }  // namespace
 
-ScriptParse ParseScript(const std::string& text) {
-    ScriptParse out;
-    std::istringstream in(text);
-    std::string raw;
+Expected<std::vector<ScriptCommand>> ParseScript(const std::string& text) {
+    if (text.size() > ScriptLimits::kMaxBytes)
+        return Failure("the script has " + std::to_string(text.size()) + " bytes; a script may have at most " +
+                       std::to_string(ScriptLimits::kMaxBytes) + " (it is held in memory whole)");
+    std::vector<ScriptCommand> out;
+    const std::string_view all(text);
+    out.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);  // no doubling
     int lineNo = 0;
-    while (std::getline(in, raw)) {
+    for (std::size_t start = 0; start < all.size();) {
+        std::size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) end = all.size();
+        std::string_view line = all.substr(start, end - start);
+        start = end + 1;
         ++lineNo;
-        std::string line = raw;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         line = Trim(line);
         if (line.empty()) continue;
+        const auto fail = [&](const std::string& why) {
+            return Failure("line " + std::to_string(lineNo) + ": " + why);
+        };
         ScriptCommand c;
         c.line = lineNo;
-        std::istringstream words(line);
-        words >> c.name;
-        auto fail = [&](const std::string& why) {
-            out.error = "line " + std::to_string(lineNo) + ": " + why;
-            return out;
-        };
+        const std::size_t nameEnd = std::min(line.find_first_of(" \t"), line.size());
+        c.name = std::string(line.substr(0, nameEnd));
         if (c.name == "text") {
             // The rest of the line is the text, spaces included.
-            std::string rest = Trim(line.substr(4));
+            const std::string_view rest = Trim(line.substr(nameEnd));
             if (rest.empty()) return fail("text needs a STRING");
-            c.args.push_back(rest);
+            c.args.emplace_back(rest);
         } else {
-            for (std::string w; words >> w;) c.args.push_back(w);
+            c.args = Words(line.substr(nameEnd));
         }
         auto it = Commands().find(c.name);
-        if (it == Commands().end()) return fail("unknown command \"" + c.name + "\"");
+        if (it == Commands().end()) return fail("unknown command " + Quoted(c.name));
         const int n = static_cast<int>(c.args.size());
         if (n < it->second.min || n > it->second.max)
             return fail(c.name + " takes " + std::to_string(it->second.min) +
                         (it->second.max != it->second.min ? "-" + std::to_string(it->second.max) : "") +
                         " argument(s)");
-        double d;
-        long l;
-        if (c.name == "wait" && (!ParseDouble(c.args[0], d) || d < 0)) return fail("wait needs SECONDS >= 0");
-        if (c.name == "frames" && (!ParseInt(c.args[0], l) || l < 0)) return fail("frames needs a whole N >= 0");
-        if (c.name == "tap" && (!ParseDouble(c.args[0], d) || !ParseDouble(c.args[1], d)))
-            return fail("tap needs X Y numbers");
-        if ((c.name == "press-cell" || c.name == "drag-cell") && (!ParseInt(c.args[0], l) || !ParseInt(c.args[1], l)))
-            return fail(c.name + " needs whole X Y");
-        if (c.name == "tap-action" && n == 2 && !ParseInt(c.args[1], l)) return fail("tap-action ID must be whole");
-        if (c.name == "key" && c.args[0] != "back") return fail("only \"key back\" is known");
-        out.commands.push_back(std::move(c));
+        if (auto numbers = ReadNumbers(c); !numbers) return fail(numbers.Why());
+        // A long replay keeps no copy of the numbers' text.
+        if (!it->second.words)
+            c.args = std::vector<std::string>();  // (assigning {} would keep the capacity)
+        else if (c.id)
+            c.args.resize(1);  // tap-action: the id is read
+        out.push_back(std::move(c));
     }
     return out;
+}
+
+Expected<std::vector<ScriptCommand>> LoadScript(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return Failure("cannot be read (" + ec.message() + ")");
+    if (size > ScriptLimits::kMaxBytes)
+        return Failure("has " + std::to_string(size) + " bytes; a script may have at most " +
+                       std::to_string(ScriptLimits::kMaxBytes) + " (it is held in memory whole): not read");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Failure("cannot be read");
+    // At most one byte past the limit, so a file that grew since it was measured is still refused.
+    std::string text(ScriptLimits::kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return Failure("cannot be read");
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return ParseScript(text);
 }
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, ScriptWorld world, ScriptedEventSource& events)
@@ -95,11 +204,24 @@ void ScriptRunner::Fail(const ScriptCommand& c, const std::string& why) {
     error_ = "line " + std::to_string(c.line) + ": " + why;
 }
 
+void ScriptRunner::Press(Vector2 at) {
+    pointer_ = at;
+    events_.PointerMove(pointer_);
+    events_.PointerDown(pointer_);
+}
+
 ScriptRunner::State ScriptRunner::BeforeFrame() {
     if (state_ != State::Running) return state_;
     if (pendingRelease_) {
         events_.PointerUp(pointer_);
         pendingRelease_ = false;
+        return state_;
+    }
+    if (holdUntil_ >= 0) {
+        if (world_.unscaledTime() + 1e-9 < holdUntil_) return state_;
+        holdUntil_ = -1;
+        events_.PointerUp(pointer_);
+        pressed_ = false;
         return state_;
     }
     if (framesLeft_ > 0) {
@@ -110,61 +232,83 @@ ScriptRunner::State ScriptRunner::BeforeFrame() {
         if (world_.unscaledTime() + 1e-9 < waitUntil_) return state_;
         waitUntil_ = -1;
     }
-    while (next_ < commands_.size() && state_ == State::Running) {
-        const ScriptCommand& c = commands_[next_++];
-        if (!RunOne(c)) break;
-    }
-    if (state_ == State::Running && next_ >= commands_.size() && framesLeft_ == 0 && waitUntil_ < 0 && !pendingRelease_)
-        state_ = State::Finished;
+    // A command that takes time (its input or its frame is this coming frame's) keeps the
+    // script running for that frame, even when it is the last.
+    bool tookTime = false;
+    while (next_ < commands_.size() && state_ == State::Running && !tookTime) tookTime = !RunOne(commands_[next_++]);
+    if (state_ == State::Running && !tookTime && next_ >= commands_.size()) state_ = State::Finished;
     return state_;
 }
 
 bool ScriptRunner::RunOne(const ScriptCommand& c) {
     const std::string& n = c.name;
     if (n == "wait") {
-        waitUntil_ = world_.unscaledTime() + std::stod(c.args[0]);
+        waitUntil_ = world_.unscaledTime() + c.seconds;
         return false;
     }
     if (n == "frames") {
-        const long count = std::stol(c.args[0]);
-        if (count == 0) return true;
-        framesLeft_ = count - 1;  // this frame is the first
+        if (c.count == 0) return true;
+        framesLeft_ = c.count - 1;  // this frame is the first
         return false;
     }
-    if (n == "tap" || n == "tap-action") {
+    if (n == "tap" || n == "tap-action" || n == "tap-object") {
         std::optional<Vector2> at;
         if (n == "tap") {
-            at = world_.canvasToScreen({std::stof(c.args[0]), std::stof(c.args[1])});
-        } else {
-            std::optional<int> id;
-            if (c.args.size() == 2) id = std::stoi(c.args[1]);
-            at = world_.findButton ? world_.findButton(c.args[0], id) : std::nullopt;
+            at = world_.canvasToScreen(c.at);
+        } else if (n == "tap-action") {
+            at = world_.findButton ? world_.findButton(c.args[0], c.id) : std::nullopt;
             if (!at) {
                 Fail(c,
-                     "no active button with action \"" + c.args[0] + "\"" +
-                         (id ? " and id " + std::to_string(*id) : std::string()));
+                     "no active button with action " + Quoted(c.args[0]) +
+                         (c.id ? " and id " + std::to_string(*c.id) : std::string()));
                 return false;
             }
+        } else {
+            Expected<Vector2> found =
+                world_.findObject ? world_.findObject(c.args[0]) : Expected<Vector2>(Failure("not available"));
+            if (!found) {
+                Fail(c, "tap-object " + c.args[0] + ": " + found.Why());
+                return false;
+            }
+            at = *found;
         }
-        pointer_ = *at;
-        events_.PointerMove(pointer_);
-        events_.PointerDown(pointer_);
+        Press(*at);
         pendingRelease_ = true;
         return false;
     }
-    if (n == "press-cell" || n == "drag-cell") {
-        const int x = std::stoi(c.args[0]), y = std::stoi(c.args[1]);
-        std::optional<Vector2> at = world_.findCell ? world_.findCell(x, y) : std::nullopt;
+    if (n == "hold") {
+        Press(world_.canvasToScreen(c.at));
+        pressed_ = true;
+        holdUntil_ = world_.unscaledTime() + c.seconds;
+        return false;
+    }
+    if (n == "hover" || n == "hover-cell") {
+        if (pressed_) {
+            Fail(c, n + ": the pointer is held; release it first (drag-cell moves a held pointer)");
+            return false;
+        }
+        std::optional<Vector2> at = n == "hover" ? std::optional<Vector2>(world_.canvasToScreen(c.at))
+            : world_.findCell                    ? world_.findCell(c.cell.x, c.cell.y)
+                                                 : std::nullopt;
         if (!at) {
-            Fail(c, "no board cell (" + std::to_string(x) + ", " + std::to_string(y) + ") on screen");
+            Fail(c, "no board cell (" + std::to_string(c.cell.x) + ", " + std::to_string(c.cell.y) + ") on screen");
             return false;
         }
         pointer_ = *at;
+        events_.PointerMove(pointer_);
+        return false;
+    }
+    if (n == "press-cell" || n == "drag-cell") {
+        std::optional<Vector2> at = world_.findCell ? world_.findCell(c.cell.x, c.cell.y) : std::nullopt;
+        if (!at) {
+            Fail(c, "no board cell (" + std::to_string(c.cell.x) + ", " + std::to_string(c.cell.y) + ") on screen");
+            return false;
+        }
         if (n == "press-cell") {
-            events_.PointerMove(pointer_);
-            events_.PointerDown(pointer_);
+            Press(*at);
             pressed_ = true;
         } else {
+            pointer_ = *at;
             events_.PointerMove(pointer_);
         }
         return false;
@@ -182,6 +326,11 @@ bool ScriptRunner::RunOne(const ScriptCommand& c) {
         events_.Push({InputEventType::Text, 0, {}, c.args[0], 0, 0});
         return false;
     }
+    if (n == "pause" || n == "resume") {
+        // What the window sends when it is minimised and restored.
+        events_.Push({n == "pause" ? InputEventType::Pause : InputEventType::Resume, 0, {}, {}, 0, 0});
+        return false;
+    }
     if (n == "screenshot" || n == "dump") {
         auto& fn = n == "screenshot" ? world_.screenshot : world_.dump;
         const std::string err = fn ? fn(c.args[0]) : std::string("not available");
@@ -192,6 +341,6 @@ bool ScriptRunner::RunOne(const ScriptCommand& c) {
         state_ = State::Quit;
         return false;
     }
-    Fail(c, "unknown command \"" + n + "\"");
+    Fail(c, "unknown command " + Quoted(n));
     return false;
 }

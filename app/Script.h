@@ -1,40 +1,64 @@
 // Timed input for replays and scenario runs: one command a line, '#' starts a comment.
 //
 //   wait SECONDS        frames N            tap X Y (reference-canvas units)
-//   tap-action NAME [ID]                    press-cell X Y   drag-cell X Y   release
-//   key back            text STRING         screenshot FILE  dump FILE       quit
+//   tap-action NAME [ID]                    tap-object NAME   hover X Y   hold X Y SECONDS
+//   press-cell X Y      drag-cell X Y       hover-cell X Y    release
+//   key back            text STRING         pause             resume
+//   screenshot FILE     dump FILE           quit
 //
 // Every position becomes pointer events at a screen position, exactly like the mouse.
+// Numbers are read once, when the script is parsed: a number out of its range, not
+// finite, or with anything after it is an error naming the line, so a running script
+// never meets a bad one.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Expected.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Math.h"
 
 struct ScriptCommand {
     int line = 0;
     std::string name;
+    // The words of the commands that take words: a name (tap-action, tap-object), a file,
+    // "back", the text (the rest of the line). Numbers are read into the fields below.
     std::vector<std::string> args;
+    // The numbers of the arguments, checked at parse time; the ones the command has.
+    Vector2 at;             // tap, hover, hold: reference-canvas position
+    Vector2Int cell;        // press-cell, drag-cell, hover-cell
+    double seconds = 0;     // wait, hold
+    long count = 0;         // frames
+    std::optional<int> id;  // tap-action
 };
 
-struct ScriptParse {
-    std::vector<ScriptCommand> commands;
-    std::string error;  // "line N: …" when the script is not valid
-    bool ok() const { return error.empty(); }
+// Limits of what a script may say. A script is held in memory whole (and each command
+// costs some ten times its text), so a larger file is refused rather than read.
+struct ScriptLimits {
+    static constexpr std::size_t kMaxBytes = 4u << 20;  // 4 MiB: hundreds of thousands of commands
+    static constexpr double kMaxSeconds = 86400;        // wait, hold: one day of game time
+    static constexpr long kMaxFrames = 100'000'000;     // frames: some 19 days at 60 frames a second
+    static constexpr float kMaxCoordinate = 100000;     // |X|, |Y| in canvas units (the canvas is 1080 x 1920)
 };
 
-ScriptParse ParseScript(const std::string& text);
+// The commands, or "line N: why" for the first line that is not valid.
+Expected<std::vector<ScriptCommand>> ParseScript(const std::string& text);
+// Reads and parses a script file; refuses one larger than ScriptLimits::kMaxBytes
+// without reading it.
+Expected<std::vector<ScriptCommand>> LoadScript(const std::string& path);
 
-// What the runner needs from the running game. Each lookup returns nothing when the
-// target does not exist, which stops the run.
+// What the runner needs from the running game. Each lookup returns nothing (or why)
+// when the target does not exist, which stops the run.
 struct ScriptWorld {
     std::function<Vector2(Vector2 canvas)> canvasToScreen;
     std::function<std::optional<Vector2>(const std::string& action, std::optional<int> id)> findButton;
     std::function<std::optional<Vector2>(int x, int y)> findCell;
+    // The screen centre of the named active UI object of the scene, or why there is none.
+    std::function<Expected<Vector2>(const std::string& name)> findObject;
     std::function<std::string(const std::string& path)> screenshot;  // error text, empty on success
     std::function<std::string(const std::string& path)> dump;        // error text, empty on success
     std::function<double()> unscaledTime;
@@ -54,6 +78,7 @@ public:
 private:
     bool RunOne(const ScriptCommand& c);  // false: it takes time, resume here next frame
     void Fail(const ScriptCommand& c, const std::string& why);
+    void Press(Vector2 at);
 
     std::vector<ScriptCommand> commands_;
     ScriptWorld world_;
@@ -64,6 +89,7 @@ private:
     // A command in progress.
     long framesLeft_ = 0;
     double waitUntil_ = -1;
+    double holdUntil_ = -1;        // hold: the up goes in the first frame at or after this time
     bool pendingRelease_ = false;  // tap: the up goes in the next frame
     Vector2 pointer_;
     bool pressed_ = false;

@@ -5,12 +5,14 @@
 #include "app/Options.h"
 
 int main(int argc, char** argv) {
-    AppOptions options;
-    OptionsResult parsed = ParseOptions(argc, argv, options);
-    if (parsed.action == OptionsResult::Action::Exit) {
-        std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
-        std::fputs("\n", parsed.exitCode == 0 ? stdout : stderr);
-        return parsed.exitCode;
+    auto parsed = ParseOptions(argc, argv);
+    if (!parsed) {
+        std::fprintf(stderr, "%s\n", parsed.Why().c_str());
+        return kUsageExitCode;
     }
-    return RunApp(options);
+    if (parsed->help) {
+        std::fprintf(stdout, "%s\n", parsed->help->c_str());
+        return 0;
+    }
+    return RunApp(parsed->options);
 }

@@ -199,10 +199,25 @@ void ProgressManager::BackMove() {
 
 void ProgressManager::AddAdsShowKValue(float valueAdd) { ds.adsShowK = std::clamp(ds.adsShowK + valueAdd, 0.5f, 4.0f); }
 
-void ProgressManager::OnApplicationPause(bool paused) {
-    if (paused && loaded_) SaveProgress(ds.isContinueGame);
+void ProgressManager::SaveAndKeepCopy() {
+    if (!loaded_) return;
+    SaveProgress(ds.isContinueGame);
+    // Only a record read back whole becomes the copy a recovery falls back to.
+    KeyValueStore& store = Host::Store();
+    auto stored = ReadRecord(store, dataName);
+    if (!stored || !(*stored == ds)) {
+        Log::Error("The progress record " + Quoted(dataName) + " just stored does not read back as it was" +
+                   (stored ? std::string() : " (" + stored.Reason() + ")") + "; the last good copy " +
+                   Quoted(BackupKey(dataName)) + " is left as it was");
+        return;
+    }
+    const std::string text = store.GetString(dataName);
+    const std::string backupKey = BackupKey(dataName);
+    if (store.GetString(backupKey) != text) store.SetString(backupKey, text);
 }
 
-void ProgressManager::OnApplicationQuit() {
-    if (loaded_) SaveProgress(ds.isContinueGame);
+void ProgressManager::OnApplicationPause(bool paused) {
+    if (paused) SaveAndKeepCopy();
 }
+
+void ProgressManager::OnApplicationQuit() { SaveAndKeepCopy(); }

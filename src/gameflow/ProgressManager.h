@@ -4,8 +4,12 @@
 //
 // A stored record that cannot be read is never lost and never stops the game: its text
 // is set aside under dataName + ".damaged.N" (N = 1, 2, ... the first free one), the
-// reason is logged, and the game goes on with the last good copy (dataName + ".backup",
-// refreshed after every successful load) or, when there is none, with a new record.
+// reason is logged, and the game goes on with the last good copy (dataName + ".backup")
+// or, when there is none, with a new record. The copy is refreshed after every successful
+// load and with every save on pause and quit (when the stored record reads back as the
+// one in memory), so a recovery loses at most the moves since the app last went to the
+// background. Move saves leave it alone: a write that went wrong must not take the copy
+// with it.
 #pragma once
 
 #include <cstdint>
@@ -63,6 +67,7 @@ public:
     // adsShowK + valueAdd, kept within [0.5, 4].
     void AddAdsShowKValue(float valueAdd);
 
+    // Both store the record and refresh the last good copy.
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
@@ -73,6 +78,8 @@ public:
 private:
     DataSave CreateRecord(KeyValueStore& store);
     std::string SetAside(KeyValueStore& store, std::string_view key);
+    // The pause and quit save: stores the record, and makes it the last good copy.
+    void SaveAndKeepCopy();
 
     bool loaded_ = false;  // Init has run: ds is the player's record
     bool saveSubscribed_ = false;

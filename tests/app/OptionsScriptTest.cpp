@@ -1,21 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "app/GameDump.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
-OptionsResult Parse(std::vector<const char*> args, AppOptions& o) {
+Expected<CommandLine> Parse(std::vector<const char*> args) {
     args.insert(args.begin(), "mirabloc");
-    return ParseOptions(static_cast<int>(args.size()), args.data(), o);
+    return ParseOptions(static_cast<int>(args.size()), args.data());
 }
 
-TEST(AppOptions, ValuesAndErrors) {
-    AppOptions o;
+TEST(AppOptions, ValuesAndHelp) {
     auto r = Parse({"--headless", "--seed", "42", "--lang", "ru", "--window", "720x1280", "--ads", "none", "--fps",
-                    "30", "--data-dir", "/tmp/x", "--frames", "10"},
-                   o);
-    EXPECT_EQ(r.action, OptionsResult::Action::Run);
+                    "30", "--data-dir", "/tmp/x", "--frames", "10", "--scene", "Game", "--assets", "/tmp/a"});
+    ASSERT_TRUE(r) << r.Why();
+    ASSERT_FALSE(r->help);
+    const AppOptions& o = r->options;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.lang, "ru");
@@ -23,54 +27,187 @@ TEST(AppOptions, ValuesAndErrors) {
     EXPECT_EQ(o.windowHeight, 1280);
     EXPECT_EQ(o.ads, "none");
     EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_EQ(o.frames, 10);
+    EXPECT_EQ(o.scene, "Game");
+    EXPECT_EQ(o.assetsDir, "/tmp/a");
 
-    AppOptions h;
-    r = Parse({"--help"}, h);
-    EXPECT_EQ(r.action, OptionsResult::Action::Exit);
-    EXPECT_EQ(r.exitCode, 0);
-    for (const char* opt :
-         {"--data-dir", "--lang", "--seed", "--headless", "--script", "--scene", "--window", "--ads", "--fps"})
-        EXPECT_NE(r.message.find(opt), std::string::npos) << opt;
+    // Left out, every option keeps its default.
+    auto d = Parse({});
+    ASSERT_TRUE(d) << d.Why();
+    EXPECT_EQ(d->options.seed, 0u);
+    EXPECT_EQ(d->options.frames, -1);
+    EXPECT_EQ(d->options.windowWidth, 540);
+    EXPECT_EQ(d->options.windowHeight, 960);
+    EXPECT_EQ(d->options.ads, "simulated");
 
-    const std::vector<std::vector<const char*>> bad = {
-        {"--bogus"},         {"--lang", "de"},
-        {"--window", "big"}, {"--window", "10x10"},
-        {"--ads", "always"}, {"--fps", "0"},
-        {"--seed", "-1"},    {"--script", "/no/such/file"},
-        {"--fps", "abc"},    {"--window", "800x99999"},
+    // The ends of every range are accepted.
+    auto edges = Parse({"--seed", "4294967295", "--frames", "100000000", "--fps", "240", "--window", "120x8192"});
+    ASSERT_TRUE(edges) << edges.Why();
+    EXPECT_EQ(edges->options.seed, 4294967295u);
+    EXPECT_EQ(edges->options.frames, 100000000);
+    EXPECT_EQ(edges->options.fps, 240);
+    EXPECT_EQ(edges->options.windowWidth, 120);
+    EXPECT_EQ(edges->options.windowHeight, 8192);
+
+    auto h = Parse({"--help"});
+    ASSERT_TRUE(h);
+    ASSERT_TRUE(h->help);
+    for (const char* opt : {"--data-dir", "--lang", "--seed", "--headless", "--script", "--scene", "--window", "--ads",
+                            "--fps", "--frames", "--software-render", "--assets"})
+        EXPECT_NE(h->help->find(opt), std::string::npos) << opt;
+}
+
+TEST(AppOptions, EveryBadValueIsRefusedWithAShortMessageNamingTheOption) {
+    const std::vector<std::pair<std::vector<const char*>, std::string>> bad = {
+        {{"--bogus"}, "--bogus"},
+        {{"--seed"}, "--seed"},  // no value at all
+        {{"--lang", "de"}, "--lang: expected one of en, ru, got \"de\""},
+        {{"--ads", "always"}, "--ads: expected one of simulated, none, instant, got \"always\""},
+        {{"--window", "big"}, "--window: expected WIDTHxHEIGHT, each from 120 to 8192 pixels, got \"big\""},
+        {{"--window", "10x10"}, "--window: expected WIDTHxHEIGHT"},
+        {{"--window", "800x99999"}, "--window: expected WIDTHxHEIGHT"},
+        {{"--window", "540x960x"}, "--window: expected WIDTHxHEIGHT"},
+        {{"--window", "x960"}, "--window: expected WIDTHxHEIGHT"},
+        {{"--window", "540x99999999999999999999"}, "--window: expected WIDTHxHEIGHT"},
+        {{"--fps", "0"}, "--fps: expected a whole number from 1 to 240, got \"0\""},
+        {{"--fps", "abc"}, "--fps: expected a whole number from 1 to 240, got \"abc\""},
+        {{"--fps", "30.5"}, "--fps: expected a whole number"},
+        {{"--seed", "-1"}, "--seed: expected a whole number from 0 to 4294967295, got \"-1\""},
+        {{"--seed", "4294967296"}, "--seed: expected a whole number from 0 to 4294967295"},
+        {{"--seed", "99999999999999999999"}, "--seed: expected a whole number from 0 to 4294967295"},
+        {{"--seed", "7 "}, "--seed: expected a whole number"},
+        {{"--frames", "99999999999999999999"}, "--frames: expected a whole number from 1 to 100000000"},
+        {{"--frames", "100000001"}, "--frames: expected a whole number from 1 to 100000000"},
+        {{"--frames", "0"}, "--frames: expected a whole number from 1 to 100000000, got \"0\""},
+        {{"--frames", "-5"}, "--frames: expected a whole number"},
+        {{"--frames", "1e3"}, "--frames: expected a whole number"},
+        {{"--script", "/no/such/file"}, "--script: no such file: \"/no/such/file\""},
+        {{"--script", "/"}, "--script: no such file"},
+        // An empty value is a mistake, not a request for the default.
+        {{"--data-dir", ""}, "--data-dir: the value is empty"},
+        {{"--lang", ""}, "--lang: the value is empty"},
+        {{"--seed", ""}, "--seed: the value is empty"},
+        {{"--script", ""}, "--script: the value is empty"},
+        {{"--scene", ""}, "--scene: the value is empty"},
+        {{"--window", ""}, "--window: the value is empty"},
+        {{"--ads", ""}, "--ads: the value is empty"},
+        {{"--fps", ""}, "--fps: the value is empty"},
+        {{"--frames", ""}, "--frames: the value is empty"},
+        {{"--assets", ""}, "--assets: the value is empty"},
     };
-    for (const auto& args : bad) {
-        AppOptions b;
-        r = Parse(args, b);
-        EXPECT_EQ(r.action, OptionsResult::Action::Exit) << args[0];
-        EXPECT_EQ(r.exitCode, 2) << args[0];
-        EXPECT_FALSE(r.message.empty());
+    for (const auto& [args, says] : bad) {
+        auto r = Parse(args);
+        ASSERT_FALSE(r) << args[0];
+        EXPECT_NE(r.Why().find(says), std::string::npos) << r.Why();
+        EXPECT_NE(r.Why().find("--help"), std::string::npos) << r.Why();
+        EXPECT_LT(r.Why().size(), 200u) << "a message a player can read: " << r.Why();
     }
 }
 
-TEST(ScriptParse, AcceptsTheLanguageAndNamesTheBadLine) {
+TEST(ScriptParse, AcceptsTheLanguageAndReadsItsNumbersOnce) {
     auto p = ParseScript("# a replay\nwait 0.5\nframes 3  # trailing comment\n\ntap 540 960\n"
                          "tap-action play\ntap-action boost 1\npress-cell 0 0\ndrag-cell 1 0\nrelease\n"
-                         "key back\ntext hello world\nscreenshot out.png\ndump out.json\nquit\n");
-    ASSERT_TRUE(p.ok()) << p.error;
-    ASSERT_EQ(p.commands.size(), 13u);
-    EXPECT_EQ(p.commands[0].line, 2);
-    EXPECT_EQ(p.commands[9].args, (std::vector<std::string>{"hello world"}));
+                         "key back\ntext hello world\nscreenshot out.png\ndump out.json\n"
+                         "hover 10.5 -20\nhover-cell 3 4\nhold 100 200 1.25\ntap-object Toggle\npause\nresume\nquit\n");
+    ASSERT_TRUE(p) << p.Why();
+    const std::vector<ScriptCommand>& c = *p;
+    ASSERT_EQ(c.size(), 19u);
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[0].seconds, 0.5);
+    EXPECT_EQ(c[1].count, 3);
+    EXPECT_EQ(c[2].at, (Vector2{540, 960}));
+    EXPECT_EQ(c[3].id, std::nullopt);
+    EXPECT_EQ(c[4].id, 1);
+    EXPECT_EQ(c[5].cell, (Vector2Int{0, 0}));
+    EXPECT_EQ(c[6].cell, (Vector2Int{1, 0}));
+    EXPECT_EQ(c[9].args, (std::vector<std::string>{"hello world"}));
+    EXPECT_EQ(c[12].at, (Vector2{10.5f, -20}));
+    EXPECT_EQ(c[13].cell, (Vector2Int{3, 4}));
+    EXPECT_EQ(c[14].at, (Vector2{100, 200}));
+    EXPECT_EQ(c[14].seconds, 1.25);
+    EXPECT_EQ(c[15].args, (std::vector<std::string>{"Toggle"}));
+    EXPECT_EQ(c[18].line, 21);
+}
 
+TEST(ScriptParse, ABadLineIsAnErrorNamingIt) {
     const std::vector<std::pair<std::string, std::string>> bad = {
         {"wait 1\njump 3\n", "line 2: unknown command \"jump\""},
         {"wait\n", "line 1: wait takes 1 argument(s)"},
-        {"wait -1\n", "line 1: wait needs SECONDS >= 0"},
-        {"frames 1.5\n", "line 1: frames needs a whole N >= 0"},
-        {"\n\npress-cell a 1\n", "line 3: press-cell needs whole X Y"},
-        {"key home\n", "line 1: only \"key back\" is known"},
         {"tap 1\n", "line 1: tap takes 2 argument(s)"},
         {"release now\n", "line 1: release takes 0 argument(s)"},
-        {"tap-action a b\n", "line 1: tap-action ID must be whole"},
+        {"hold 1 2\n", "line 1: hold takes 3 argument(s)"},
+        {"tap-object\n", "line 1: tap-object takes 1 argument(s)"},
+        {"pause 3\n", "line 1: pause takes 0 argument(s)"},
+        {"key home\n", "line 1: only \"key back\" is known"},
+        {"text   \n", "line 1: text needs a STRING"},
+        // Numbers: out of range, not finite, not whole, or with something after them.
+        {"tap 1e40 1e40\n", "line 1: tap X: \"1e40\" is out of range (-100000 to 100000)"},
+        {"tap 1e-50 1e-50\n", "line 1: tap X: \"1e-50\" is out of range (-100000 to 100000)"},
+        {"tap 5 100001\n", "line 1: tap Y: \"100001\" is out of range (-100000 to 100000)"},
+        {"tap inf 0\n", "line 1: tap X: \"inf\" is not a finite number"},
+        {"tap 0 nan\n", "line 1: tap Y: \"nan\" is not a finite number"},
+        {"tap 1x 2\n", "line 1: tap X: \"1x\" is not a number"},
+        {"tap 0x10 2\n", "line 1: tap X: \"0x10\" is not a number"},
+        {"hover , 2\n", "line 1: hover X: \",\" is not a number"},
+        {"hold 1 2 -1\n", "line 1: hold SECONDS: \"-1\" is out of range (0 to 86400)"},
+        {"hold 1 2 1e400\n", "line 1: hold SECONDS: \"1e400\" is out of range (0 to 86400)"},
+        {"hold 1e40 2 1\n", "line 1: hold X: \"1e40\" is out of range (-100000 to 100000)"},
+        {"wait -1\n", "line 1: wait SECONDS: \"-1\" is out of range (0 to 86400)"},
+        {"wait 1e300\n", "line 1: wait SECONDS: \"1e300\" is out of range (0 to 86400)"},
+        {"wait 0.5s\n", "line 1: wait SECONDS: \"0.5s\" is not a number"},
+        {"frames 1.5\n", "line 1: frames N: \"1.5\" is not a whole number"},
+        {"frames -1\n", "line 1: frames N: \"-1\" is out of range (0 to 100000000)"},
+        {"frames 99999999999\n", "line 1: frames N: \"99999999999\" is out of range (0 to 100000000)"},
+        {"\n\npress-cell a 1\n", "line 3: press-cell X: \"a\" is not a whole number"},
+        {"press-cell 2147483648 0\n",
+         "line 1: press-cell X: \"2147483648\" is out of range (-2147483648 to 2147483647)"},
+        {"drag-cell 0 -2147483649\n",
+         "line 1: drag-cell Y: \"-2147483649\" is out of range (-2147483648 to 2147483647)"},
+        {"hover-cell 1 2.0\n", "line 1: hover-cell Y: \"2.0\" is not a whole number"},
+        {"tap-action a b\n", "line 1: tap-action ID: \"b\" is not a whole number"},
+        {"tap-action boost_1 99999999999\n",
+         "line 1: tap-action ID: \"99999999999\" is out of range (-2147483648 to 2147483647)"},
     };
-    for (auto& [text, error] : bad) EXPECT_EQ(ParseScript(text).error, error) << text;
+    for (auto& [text, error] : bad) {
+        auto p = ParseScript(text);
+        ASSERT_FALSE(p) << text;
+        EXPECT_EQ(p.Why(), error) << text;
+    }
 }
+
+TEST(ScriptParse, AScriptOverTheLimitIsRefusedUnread) {
+    const std::string big(ScriptLimits::kMaxBytes + 1, '\n');
+    auto p = ParseScript(big);
+    ASSERT_FALSE(p);
+    EXPECT_NE(p.Why().find("at most 4194304"), std::string::npos) << p.Why();
+    EXPECT_TRUE(ParseScript(std::string(ScriptLimits::kMaxBytes, '\n'))) << "the limit itself is fine";
+
+    const std::string path = testing::TempDir() + "/mb-big-script.txt";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(big.data(), 1, big.size(), f);
+        std::fclose(f);
+    }
+    auto loaded = LoadScript(path);
+    ASSERT_FALSE(loaded);
+    EXPECT_NE(loaded.Why().find("has 4194305 bytes; a script may have at most 4194304"), std::string::npos)
+        << loaded.Why();
+    std::remove(path.c_str());
+    auto missing = LoadScript(testing::TempDir() + "/mb-no-such-script.txt");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.Why().find("cannot be read"), std::string::npos) << missing.Why();
+}
+
+// Notes the pause calls the engine hands its components, with the frame of each.
+class PauseProbe : public Component {
+public:
+    std::vector<std::string> calls;
+    void OnApplicationPause(bool paused) override {
+        calls.push_back(std::to_string(Engine::Current().clock.frameCount) + (paused ? ":pause" : ":resume"));
+    }
+};
 
 struct Harness {
     Engine engine{EngineOptions{1}};
@@ -88,12 +225,18 @@ struct Harness {
             if (x < 0 || x > 9 || y < 0 || y > 9) return std::nullopt;
             return Vector2{100.0f + x * 10, 500.0f - y * 10};
         };
+        world.findObject = [this](const std::string& name) { return GameDump::FindObject(engine, name); };
         world.screenshot = [this](const std::string& p) {
             shots.push_back(p + "@" + std::to_string(engine.clock.frameCount));
             return std::string();
         };
         world.dump = [](const std::string& p) { return p == "bad" ? std::string("cannot write") : std::string(); };
         world.unscaledTime = [this] { return engine.clock.unscaledTime; };
+    }
+    ScriptRunner Runner(const std::string& text) {
+        auto p = ParseScript(text);
+        EXPECT_TRUE(p) << p.Why();
+        return ScriptRunner(p ? *p : std::vector<ScriptCommand>{}, world, events);
     }
     // Runs until the script stops; returns the frames stepped and what the input saw.
     int Run(ScriptRunner& r, std::vector<std::string>* seen = nullptr, int limit = 1000) {
@@ -103,56 +246,161 @@ struct Harness {
             ++frames;
             if (seen)
                 for (auto& e : engine.Input().EventsThisFrame())
-                    seen->push_back(std::to_string(engine.clock.frameCount) + ":" +
-                                    std::to_string(static_cast<int>(e.type)) + "@" +
+                    seen->push_back(std::to_string(engine.clock.frameCount) + ":" + Name(e.type) + "@" +
                                     std::to_string(static_cast<int>(e.position.x)) + "," +
                                     std::to_string(static_cast<int>(e.position.y)));
         }
         return frames;
     }
+    static std::string Name(InputEventType t) {
+        switch (t) {
+            case InputEventType::PointerDown: return "down";
+            case InputEventType::PointerMove: return "move";
+            case InputEventType::PointerUp: return "up";
+            case InputEventType::BackKey: return "back";
+            case InputEventType::Pause: return "pause";
+            case InputEventType::Resume: return "resume";
+            default: return std::to_string(static_cast<int>(t));
+        }
+    }
 };
+
+std::string Ev(int frame, const char* type, int x, int y) {
+    return std::to_string(frame) + ":" + type + "@" + std::to_string(x) + "," + std::to_string(y);
+}
 
 TEST(ScriptRun, WaitsFramesAndPointerPaths) {
     Harness h;
-    auto p = ParseScript("wait 0.5\nscreenshot a.png\nframes 2\ntap 100 200\npress-cell 0 0\ndrag-cell 1 0\nrelease\n"
-                         "tap-action play\n");
-    ASSERT_TRUE(p.ok());
-    ScriptRunner r(p.commands, h.world, h.events);
+    ScriptRunner r = h.Runner("wait 0.5\nscreenshot a.png\nframes 2\ntap 100 200\npress-cell 0 0\ndrag-cell 1 0\n"
+                              "release\ntap-action play\n");
     std::vector<std::string> seen;
     h.Run(r, &seen);
     EXPECT_EQ(r.state(), ScriptRunner::State::Finished);
     // 0.5 s at 60 fps is 30 frames; the screenshot comes right after them.
     EXPECT_EQ(h.shots, (std::vector<std::string>{"a.png@30"}));
-    const int move = static_cast<int>(InputEventType::PointerMove),
-              down = static_cast<int>(InputEventType::PointerDown), up = static_cast<int>(InputEventType::PointerUp);
-    auto ev = [](int frame, int type, int x, int y) {
-        return std::to_string(frame) + ":" + std::to_string(type) + "@" + std::to_string(x) + "," + std::to_string(y);
-    };
     EXPECT_EQ(seen,
               (std::vector<std::string>{
-                  ev(33, move, 50, 100), ev(33, down, 50, 100), ev(34, up, 50, 100),  // tap, canvas → screen
-                  ev(35, move, 100, 500), ev(35, down, 100, 500),                     // press-cell 0 0
-                  ev(36, move, 110, 500),                                             // drag-cell 1 0
-                  ev(37, up, 110, 500),                                               // release
-                  ev(38, move, 10, 20), ev(38, down, 10, 20), ev(39, up, 10, 20),     // tap-action
+                  Ev(33, "move", 50, 100), Ev(33, "down", 50, 100), Ev(34, "up", 50, 100),  // tap, canvas → screen
+                  Ev(35, "move", 100, 500), Ev(35, "down", 100, 500),                       // press-cell 0 0
+                  Ev(36, "move", 110, 500),                                                 // drag-cell 1 0
+                  Ev(37, "up", 110, 500),                                                   // release
+                  Ev(38, "move", 10, 20), Ev(38, "down", 10, 20), Ev(39, "up", 10, 20),     // tap-action
               }));
+}
+
+TEST(ScriptRun, HoverMovesWithNoButtonHoldKeepsItDownForItsSeconds) {
+    Harness h;
+    ScriptRunner r = h.Runner("hover 100 200\nhover-cell 2 3\nhold 40 60 0.5\nhover 0 0\nhold 2 2 0\nhover 30 40\n");
+    std::vector<std::string> seen;
+    h.Run(r, &seen);
+    EXPECT_EQ(r.state(), ScriptRunner::State::Finished);
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{
+                  Ev(1, "move", 50, 100),                                          // hover: a move, no button
+                  Ev(2, "move", 120, 470),                                         // hover-cell 2 3
+                  Ev(3, "move", 20, 30), Ev(3, "down", 20, 30),                    // hold: down at frame 3 ...
+                  Ev(33, "up", 20, 30),                                            // ... up 0.5 s (30 frames) later
+                  Ev(34, "move", 0, 0),                                            // hover: the hold has let go
+                  Ev(35, "move", 1, 1), Ev(35, "down", 1, 1), Ev(36, "up", 1, 1),  // hold 0: a tap
+                  Ev(37, "move", 15, 20),                                          // the last command too
+              }));
+    EXPECT_EQ(h.engine.Input().PointerPosition(), (Vector2{15, 20}));
+    EXPECT_FALSE(h.engine.Input().PointerHeld());
+}
+
+// A command that only queues input (or one frame) still gets the frame that delivers it
+// when it is the script's last: a replay ending in "release" places its figure.
+TEST(ScriptRun, TheLastCommandGetsItsFrame) {
+    const std::vector<std::tuple<std::string, int, std::string>> cases = {
+        {"press-cell 0 0\nrelease\n", 2, Ev(2, "up", 100, 500)},
+        {"hover-cell 1 0\n", 1, Ev(1, "move", 110, 500)},
+        {"key back\n", 1, Ev(1, "back", 0, 0)},
+        {"frames 1\n", 1, ""},
+        {"frames 0\n", 0, ""},
+        {"hold 2 2 0.25\n", 16, Ev(16, "up", 1, 1)},
+    };
+    for (const auto& [text, frames, last] : cases) {
+        Harness h;
+        ScriptRunner r = h.Runner(text);
+        std::vector<std::string> seen;
+        EXPECT_EQ(h.Run(r, &seen), frames) << text;
+        EXPECT_EQ(r.state(), ScriptRunner::State::Finished);
+        EXPECT_EQ(seen.empty() ? "" : seen.back(), last) << text;
+    }
+}
+
+TEST(ScriptRun, PauseAndResumeReachTheComponentsAsTheWindowsDo) {
+    Harness h;
+    PauseProbe* probe = GameObject::Create("Probe")->AddComponent<PauseProbe>();
+    ScriptRunner r = h.Runner("frames 2\npause\nframes 3\nresume\npause\nresume\n");
+    h.Run(r);
+    EXPECT_EQ(r.state(), ScriptRunner::State::Finished);
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"3:pause", "7:resume", "8:pause", "9:resume"}));
+}
+
+// tap-object finds scene objects through GameDump::FindObject, the lookup the program uses.
+TEST(ScriptRun, TapObjectTapsTheCentreOfTheNamedActiveUiObject) {
+    Harness h;
+    GameObject* canvas = RectTransform::Create("Canvas", nullptr);
+    GameObject* hidden = RectTransform::Create("Toggle", canvas);  // the same name, inactive: skipped
+    hidden->SetActive(false);
+    GameObject* toggle = RectTransform::Create("Toggle", canvas);
+    toggle->transform.localPosition = {300, 400, 0};
+    RectTransform::Create("Shut", canvas)->SetActive(false);
+    GameObject::Create("Plain");  // not a UI object
+    GameObject* kept = RectTransform::Create("Kept", nullptr);
+    h.engine.DontDestroyOnLoad(kept);
+    h.engine.Step(1.0 / 60);
+
+    const Vector2 centre = RectTransform::ScreenCenter(*toggle);
+    ASSERT_EQ(centre, (Vector2{300, 1920 - 400})) << "canvas y up, screen y down";
+    ASSERT_NE(centre, RectTransform::ScreenCenter(*hidden));
+    auto found = GameDump::FindObject(h.engine, "Toggle");
+    ASSERT_TRUE(found) << found.Why();
+    EXPECT_EQ(*found, centre);
+    EXPECT_TRUE(GameDump::FindObject(h.engine, "Kept")) << "objects kept across scenes count";
+
+    ScriptRunner r = h.Runner("tap-object Toggle\n");
+    std::vector<std::string> seen;
+    h.Run(r, &seen);
+    EXPECT_EQ(r.state(), ScriptRunner::State::Finished);
+    const int x = static_cast<int>(centre.x), y = static_cast<int>(centre.y);
+    EXPECT_EQ(seen, (std::vector<std::string>{Ev(2, "move", x, y), Ev(2, "down", x, y), Ev(3, "up", x, y)}));
+
+    const std::vector<std::pair<std::string, std::string>> misses = {
+        {"tap-object Nowhere\n", "line 1: tap-object Nowhere: no scene object has that name"},
+        {"tap-object Shut\n", "line 1: tap-object Shut: the scene object is not active"},
+        {"tap-object Plain\n",
+         "line 1: tap-object Plain: the scene object is not a UI object (it has no rectangle to tap)"},
+    };
+    for (auto& [text, error] : misses) {
+        ScriptRunner miss = h.Runner(text);
+        h.Run(miss);
+        EXPECT_EQ(miss.state(), ScriptRunner::State::Failed) << text;
+        EXPECT_EQ(miss.error(), error);
+    }
 }
 
 TEST(ScriptRun, MissingTargetsStopTheRunWithTheLine) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"frames 1\ntap-action shop\n", "line 2: no active button with action \"shop\""},
         {"press-cell 10 0\n", "line 1: no board cell (10, 0) on screen"},
+        {"hover-cell 0 -1\n", "line 1: no board cell (0, -1) on screen"},
+        {"press-cell 1 1\nhover 5 5\n",
+         "line 2: hover: the pointer is held; release it first (drag-cell moves a held pointer)"},
+        {"press-cell 1 1\nhover-cell 2 2\n",
+         "line 2: hover-cell: the pointer is held; release it first (drag-cell moves a held pointer)"},
         {"dump bad\n", "line 1: dump bad: cannot write"},
     };
     for (auto& [text, error] : cases) {
         Harness h;
-        ScriptRunner r(ParseScript(text).commands, h.world, h.events);
+        ScriptRunner r = h.Runner(text);
         h.Run(r);
         EXPECT_EQ(r.state(), ScriptRunner::State::Failed);
         EXPECT_EQ(r.error(), error);
     }
     Harness h;
-    ScriptRunner r(ParseScript("frames 3\nquit\nframes 100\n").commands, h.world, h.events);
+    ScriptRunner r = h.Runner("frames 3\nquit\nframes 100\n");
     EXPECT_EQ(h.Run(r), 3);
     EXPECT_EQ(r.state(), ScriptRunner::State::Quit);
 }

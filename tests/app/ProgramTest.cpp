@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/store/sqlite/SqliteStore.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -53,7 +55,7 @@ TEST(Program, HeadlessScriptWritesAScreenshotAndADump) {
     std::ifstream in(f.path / "dump.json");
     nlohmann::json dump = nlohmann::json::parse(in);
     for (const char* key : {"scene", "frame", "time", "unscaledTime", "timeScale", "buttons", "board", "progress",
-                            "windows", "toast", "sounds", "analytics"})
+                            "windows", "toast", "sounds", "analytics", "progressBackup"})
         EXPECT_TRUE(dump.contains(key)) << key;
     EXPECT_EQ(dump["frame"], 3);
     EXPECT_TRUE(fs::exists(f.path / "data" / "store.sqlite"));
@@ -70,12 +72,19 @@ TEST(Program, BadInputGetsAClearMessageAndItsExitCode) {
     };
     const fs::path badScript = f.Write("bad.txt", "frames 1\njump 3\n");
     const fs::path missingTarget = f.Write("target.txt", "tap-action nowhere\n");
+    const fs::path hugeNumber = f.Write("huge.txt", "frames 1\ntap 1e40 1e40\nquit\n");
+    const fs::path notUi = f.Write("not-ui.txt", "frames 2\ntap-object Board\n");
     const fs::path blocked = f.Write("blocked", "a file, not a folder");
     const std::vector<Case> cases = {
         {"--bogus", "", 2, "--bogus"},
         {"--window 5x5", "", 2, "--window"},
         {"--headless --script " + badScript.string() + data, "", 3, "line 2: unknown command \"jump\""},
         {"--headless --script " + missingTarget.string() + data, "", 3, "line 1: no active button"},
+        {"--headless --script " + hugeNumber.string() + data, "", 3, "line 2: tap X: \"1e40\" is out of range"},
+        {"--headless --script " + notUi.string() + data, "", 3,
+         "line 2: tap-object Board: the scene object is not a UI"},
+        {"--headless --frames 99999999999999999999" + data, "", 2, "--frames: expected a whole number from 1 to"},
+        {"--headless --seed ''" + data, "", 2, "--seed: the value is empty"},
         {"--headless --scene Nowhere" + data, "", 2, "no scene \"Nowhere\""},
         {data, "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=", 2, "try --headless"},
         {"--headless --frames 2 --data-dir " + (blocked / "sub").string(), "", 1, "blocked"},
@@ -85,6 +94,96 @@ TEST(Program, BadInputGetsAClearMessageAndItsExitCode) {
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     }
+}
+
+nlohmann::json ReadJson(const fs::path& p) {
+    std::ifstream in(p);
+    return nlohmann::json::parse(in);
+}
+
+// Two moves of the demo replay, each a figure drawn over four cells.
+const char* kTwoMoves = "press-cell 0 0\ndrag-cell 0 1\ndrag-cell 1 1\ndrag-cell 2 1\nrelease\nframes 20\n"
+                        "press-cell 2 0\ndrag-cell 3 0\ndrag-cell 3 1\ndrag-cell 4 1\nrelease\nframes 20\n";
+const char* kThirdMove = "press-cell 6 0\ndrag-cell 7 0\ndrag-cell 5 1\ndrag-cell 6 1\nrelease\nframes 20\n";
+
+// Hovering over cells marks them as the mouse does (a figure's trace, no block placed
+// without a press and release), tap-object presses a widget by its object's name, and a pause
+// stores the record and makes it the copy a recovery would fall back to.
+TEST(Program, HoverTapObjectAndPauseThroughTheGame) {
+    Folder f;
+    const auto out = [&](const char* name) { return (f.path / name).string(); };
+    const fs::path script =
+        f.Write("run.txt",
+                std::string("frames 10\nhover-cell 0 0\nhover-cell 0 1\nhover-cell 1 1\nhover 10 1900\nframes 5\n") +
+                    "dump " + out("hovered.json") + "\n" + kTwoMoves + "dump " + out("moved.json") +
+                    "\npause\nframes 2\ndump " + out("paused.json") + "\nresume\nframes 2\n" + kThirdMove + "dump " +
+                    out("resumed.json") + "\ntap-object Boost1\nframes 5\ndump " + out("armed.json") + "\nquit\n");
+    ProgramRun r =
+        Mirabloc("--headless --seed 5 --data-dir " + (f.path / "data").string() + " --script " + script.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    const nlohmann::json hovered = ReadJson(f.path / "hovered.json");
+    EXPECT_EQ(hovered["board"]["markers"], nlohmann::json::parse("[[1,1],[0,1],[0,0]]")) << hovered["board"];
+    EXPECT_TRUE(hovered["board"]["blocks"].empty()) << hovered["board"];
+
+    const nlohmann::json moved = ReadJson(f.path / "moved.json");
+    ASSERT_EQ(moved["board"]["blocks"].size(), 8u) << moved["board"];
+    const int score = moved["board"]["score"];
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(moved["progress"]["progressStored"]["score"], score) << "a move is stored at once";
+    EXPECT_TRUE(moved["progressBackup"].is_null()) << "a first start has no copy yet";
+
+    const nlohmann::json paused = ReadJson(f.path / "paused.json");
+    EXPECT_EQ(paused["progressBackup"]["score"], score);
+    EXPECT_EQ(paused["progressBackup"]["blocksCurrent"].size(), 8u);
+
+    const nlohmann::json resumed = ReadJson(f.path / "resumed.json");
+    EXPECT_EQ(resumed["board"]["blocks"].size(), 12u) << resumed["board"];
+    EXPECT_GT(resumed["progress"]["progressStored"]["score"].get<int>(), score);
+    EXPECT_EQ(resumed["progressBackup"]["score"], score) << "moves leave the copy alone";
+
+    const nlohmann::json armed = ReadJson(f.path / "armed.json");
+    EXPECT_EQ(armed["board"]["armedBoost"], 1);
+}
+
+// The record is damaged while the game is away; the next start goes on from where the
+// player quit, not from where the session began.
+TEST(Program, ADamagedRecordComesBackAsThePlayerLeftIt) {
+    Folder f;
+    const std::string data = " --data-dir " + (f.path / "data").string();
+    const fs::path first = f.Write(
+        "first.txt", std::string("frames 10\n") + kTwoMoves + "dump " + (f.path / "left.json").string() + "\nquit\n");
+    ProgramRun r = Mirabloc("--headless --seed 5 --script " + first.string() + data);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json left = ReadJson(f.path / "left.json");
+
+    {
+        auto store = OpenSqliteStore(f.path / "data" / "store.sqlite");
+        ASSERT_TRUE(store->IsPersistent());
+        store->SetString("progress", "This is no saved game.");
+    }
+    const fs::path second = f.Write("second.txt", "frames 10\ndump " + (f.path / "back.json").string() + "\nquit\n");
+    r = Mirabloc("--headless --seed 5 --script " + second.string() + data);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("progress.damaged.1"), std::string::npos) << r.output;
+    const nlohmann::json back = ReadJson(f.path / "back.json");
+    EXPECT_EQ(back["board"]["score"], left["board"]["score"]);
+    EXPECT_EQ(back["board"]["bestScore"], left["board"]["bestScore"]);
+    EXPECT_EQ(back["board"]["blocks"], left["board"]["blocks"]);
+}
+
+// The release that ends a replay is delivered: its figure is placed and saved.
+TEST(Program, AReplayEndingInAReleasePlacesItsFigure) {
+    Folder f;
+    const std::string data = " --data-dir " + (f.path / "data").string();
+    const fs::path replay =
+        f.Write("replay.txt", "frames 10\npress-cell 0 0\ndrag-cell 0 1\ndrag-cell 1 1\ndrag-cell 2 1\nrelease\n");
+    ProgramRun r = Mirabloc("--headless --seed 5 --script " + replay.string() + data);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const fs::path look = f.Write("look.txt", "frames 5\ndump " + (f.path / "after.json").string() + "\n");
+    r = Mirabloc("--headless --seed 5 --script " + look.string() + data);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(ReadJson(f.path / "after.json")["board"]["blocks"].size(), 4u);
 }
 
 TEST(Program, MissingAssetsAndNoSoundDeviceAreLoggedNotFatal) {

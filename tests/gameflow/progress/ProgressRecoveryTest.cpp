@@ -127,6 +127,118 @@ TEST(ProgressRecovery, EarlierSetAsideCopiesAreNeverOverwritten) {
     EXPECT_FALSE(store.HasKey(Damaged(4)));
 }
 
+// The last good copy is refreshed whenever the game goes to the background or quits, so a
+// damaged record costs at most the moves made since: here the score of 78 and the best of
+// 50 reached before the pause come back, not the 60 of the session's start.
+TEST(ProgressRecovery, ARecoveryKeepsWhatThePauseOrTheQuitSaved) {
+    const std::vector<Vector2Int> kPausedBoard = {{0, 0}, {1, 0}, {2, 0}};
+    struct Case {
+        const char* name;
+        std::function<void(Engine&)> leave;
+        bool movesAfter;  // a move after the pause: stored, then lost with the damaged record
+    };
+    const std::vector<Case> cases = {
+        {"pause", [](Engine& e) { e.SendApplicationPause(true); }, true},
+        {"pause and resume",
+         [](Engine& e) {
+             e.SendApplicationPause(true);
+             e.SendApplicationPause(false);
+         },
+         true},
+        {"quit", [](Engine& e) { e.SendApplicationQuit(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryStore store;
+        DataSave start;
+        start.score = 60;
+        start.bestScore = 42;
+        start.isContinueGame = true;
+        PrefsSerializer::Save(store, kKey, start);
+        {
+            TinyGame game(store);
+            game.progress->Init();  // the copy of the session's start: score 60
+            game.Offer(1, 2);
+            game.SetBoard({{0, 0}});
+            game.progress->AddScore(8);
+            game.progress->SaveMove();
+            game.SetBoard(kPausedBoard);
+            game.progress->AddScore(10);
+            game.progress->TrySetRecord();
+            game.progress->ds.bestScore = 50;
+            game.progress->SaveMove();
+            c.leave(game.engine);
+            if (c.movesAfter) {
+                game.SetBoard({{9, 9}});
+                game.progress->AddScore(5);
+                game.progress->SaveMove();
+                EXPECT_EQ(Stored(store).score, 83);
+            }
+        }
+        EXPECT_EQ(Stored(store, kBackup).score, 78) << "the copy is what the game held when it left";
+        store.SetString(kKey, Truncated());
+
+        TinyGame game(store);
+        LogCapture logs;
+        game.progress->Init();
+        EXPECT_EQ(game.progress->ds.score, 78);
+        EXPECT_EQ(game.progress->ds.bestScore, 50);
+        EXPECT_EQ(game.progress->ds.blocksCurrent.Items(), Blocks(kPausedBoard));
+        EXPECT_TRUE(logs.Contains(LogLevel::Warning, "last good copy"));
+        EXPECT_EQ(store.GetString(Damaged(1)), Truncated());
+    }
+}
+
+// A store whose writes of the record come out cut short while `mangle` is on, as a
+// failing medium might.
+class MangledStore final : public KeyValueStore {
+public:
+    bool mangle = false;
+    void SetInt(std::string_view k, std::int32_t v) override { inner.SetInt(k, v); }
+    void SetFloat(std::string_view k, float v) override { inner.SetFloat(k, v); }
+    void SetString(std::string_view k, std::string_view v) override {
+        inner.SetString(k, mangle && k == kKey ? v.substr(0, v.size() / 2) : v);
+    }
+    std::int32_t GetInt(std::string_view k, std::int32_t d) const override { return inner.GetInt(k, d); }
+    float GetFloat(std::string_view k, float d) const override { return inner.GetFloat(k, d); }
+    std::string GetString(std::string_view k, std::string_view d) const override { return inner.GetString(k, d); }
+    bool HasKey(std::string_view k) const override { return inner.HasKey(k); }
+    void DeleteKey(std::string_view k) override { inner.DeleteKey(k); }
+    void DeleteAll() override { inner.DeleteAll(); }
+    std::vector<StoreEntry> Entries() const override { return inner.Entries(); }
+    void Flush() override {}
+    bool IsPersistent() const override { return false; }
+    MemoryStore inner;
+};
+
+// Only a record that reads back as the one in memory becomes the last good copy: a pause
+// save that came out damaged leaves the copy of the last good moment.
+TEST(ProgressRecovery, APauseSaveThatDoesNotReadBackLeavesTheCopyAlone) {
+    MangledStore store;
+    DataSave start;
+    start.score = 60;
+    start.isContinueGame = true;
+    PrefsSerializer::Save(store, kKey, start);
+    {
+        TinyGame game(store);
+        game.progress->Init();
+        game.progress->ds.score = 78;
+        game.engine.SendApplicationPause(true);
+        EXPECT_EQ(Stored(store, kBackup).score, 78);
+
+        store.mangle = true;
+        game.progress->ds.score = 90;
+        LogCapture logs;
+        game.engine.SendApplicationQuit();
+        EXPECT_TRUE(logs.Contains(LogLevel::Error, "does not read back")) << "the log says why";
+        store.mangle = false;
+    }
+    EXPECT_EQ(Stored(store, kBackup).score, 78) << "the damaged text did not become the copy";
+    TinyGame game(store);
+    game.progress->Init();
+    EXPECT_EQ(game.progress->ds.score, 78);
+}
+
 TEST(ProgressRecovery, OnTheSqliteStoreTheSetAsideTextSurvivesARestart) {
     const auto dir = std::filesystem::path(testing::TempDir()) / ("mb-progress-recovery-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
