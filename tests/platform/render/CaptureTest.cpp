@@ -5,8 +5,8 @@
 
 #include "RenderTestSupport.h"
 #include "platform/engine/Log.h"
-#include "platform/render/Png.h"
-#include "platform/render/RendererFactory.h"
+#include "platform/render/sdl/Png.h"
+#include "platform/render/sdl/RendererFactory.h"
 
 namespace {
 using namespace rendertest;

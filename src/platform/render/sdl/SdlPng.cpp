@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "platform/engine/Log.h"
-#include "platform/render/Png.h"
+#include "platform/render/sdl/Png.h"
 
 namespace {
 
