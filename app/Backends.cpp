@@ -89,8 +89,8 @@ Expected<> AppBackends::Open(const AppOptions& o) {
         Log::SetFile(data / "mirabloc.log");
         Log::Info("Mirabloc Puzzle starts; data folder " + data.string());
     } else {
-        Log::Warning("The data folder " + data.string() + " cannot be written (" + device->WhyDataFolderReadOnly() +
-                     "): this run plays in memory from what it holds, and nothing will be saved");
+        Log::Warning("Data folder: " + device->WhyDataFolderReadOnly() +
+                     "; this run plays in memory from what the folder holds, and nothing will be saved");
     }
     assetsDir = AssetsFolder(o);
 
