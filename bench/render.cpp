@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/RendererFactory.h"
+#include "platform/render/sdl/RendererFactory.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Sprite.h"
 

@@ -1,1 +1,1 @@
-target_link_libraries(bench_render PRIVATE mb_render mb_ui mb_engine)
+target_link_libraries(bench_render PRIVATE mb_render mb_render_sdl mb_ui mb_engine)

@@ -1,1 +1,1 @@
-target_link_libraries(bench_store PRIVATE mb_store)
+target_link_libraries(bench_store PRIVATE mb_store mb_store_sqlite)

@@ -2,37 +2,32 @@
 
 #include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <system_error>
 
-bool DataFolder::Prepare(const std::filesystem::path& folder, std::string& why) {
+Expected<DataFolder::Access> DataFolder::Prepare(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
-    if (folder.empty()) {
-        why = "no folder was given";
-        return false;
-    }
+    if (folder.empty()) return Failure("no folder was given");
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) {
-        why = "cannot create " + folder.string() + ": " + ec.message();
-        return false;
-    }
-    if (!fs::is_directory(folder, ec)) {
-        why = folder.string() + " is not a folder";
-        return false;
-    }
+    if (ec) return Failure("cannot create " + folder.string() + ": " + ec.message());
+    if (!fs::is_directory(folder, ec)) return Failure(folder.string() + " is not a folder");
     // Permissions say little (read-only mounts, ownership): writing a file is the test.
     const fs::path probe = folder / (".write-test-" + std::to_string(::getpid()));
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        out << "ok";
-        out.flush();
-        if (!out) {
-            fs::remove(probe, ec);
-            why = "cannot write into " + folder.string();
-            return false;
-        }
+    Access access;
+    int err = 0;
+    if (std::FILE* out = std::fopen(probe.c_str(), "wb")) {
+        if (std::fputs("ok", out) < 0) err = errno;
+        if (std::fclose(out) != 0 && err == 0) err = errno;
+    } else {
+        err = errno;
+    }
+    if (err != 0) {
+        access.writable = false;
+        access.whyReadOnly = "cannot write into " + folder.string() + " (" + std::strerror(err) + ")";
     }
     fs::remove(probe, ec);
-    return true;
+    return access;
 }

@@ -4,10 +4,20 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/engine/Expected.h"
+
 class DataFolder {
 public:
-    // Creates the folder (and its parents) when missing and checks that a file can be
-    // written in it. False, with the reason in why, when the folder cannot be used: the
-    // path names a file, a parent cannot be created, the folder is read-only.
-    static bool Prepare(const std::filesystem::path& folder, std::string& why);
+    // What the game may do with a prepared folder. A read-only one (a read-only mount, a
+    // folder of another user) still holds what was saved before: the game can be played
+    // from it in memory, with nothing written back.
+    struct Access {
+        bool writable = true;
+        std::string whyReadOnly;  // when !writable: what the write test met
+    };
+
+    // Creates the folder (and its parents) when missing and checks, by writing a file,
+    // whether it can be written. A failure, with the reason, when the folder cannot be used
+    // at all: the path names a file, a parent cannot be created, the path is empty.
+    static Expected<Access> Prepare(const std::filesystem::path& folder);
 };

@@ -1,8 +1,11 @@
-// The backends of one engine run. The app (or a test harness) picks them once and
-// hands them over here; game code reaches them through Host::Get() and never knows
-// which backend it talks to. Pointers may be null until the app sets them; the
-// accessors below fill the gap with a quiet backend so game code needs no null checks.
-// Everything here is forgotten when the engine run ends.
+// The backends of one engine run. The app (app/Backends.cpp) or a test harness picks
+// them once and hands them over here; game code reaches them through Host::Get() and
+// never knows which backend it talks to. Pointers may be null until the app sets them;
+// the accessors below fill the gap with a quiet backend (silent sound, the store in
+// memory, the fake device and ads) so game code needs no null checks: this folder is
+// the composition point of those stand-ins, and the only one besides app/. Everything
+// here is forgotten when the engine run ends; whoever set a backend keeps it alive
+// until then (or takes it back out, as the app's ads do).
 #pragma once
 
 #include <filesystem>

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "AdsTestSupport.h"
-#include "platform/ads/AdsFactory.h"
 #include "platform/ads/simulated/HeadlessAdPresenter.h"
 #include "platform/ads/simulated/SimulatedAds.h"
 #include "platform/engine/Log.h"
@@ -348,23 +347,6 @@ TEST(SimulatedAdsThreadTest, RunsOnItsOwnWorkerAndStopsCleanlyWithWorkPending) {
     interstitial.reset();
     ads = {};  // joins the worker with nothing of ours left for it
     EXPECT_FALSE(presenter->IsShowing());
-}
-
-TEST(AdsFactoryTest, MakesTheThreeModesAndRefusesAnythingElse) {
-    EXPECT_EQ(AdsFactory::ParseMode("simulated"), AdsMode::Simulated);
-    EXPECT_EQ(AdsFactory::ParseMode("none"), AdsMode::None);
-    EXPECT_EQ(AdsFactory::ParseMode("instant"), AdsMode::Instant);
-    for (const char* bad : {"", "Simulated", "real", "none "})
-        EXPECT_EQ(AdsFactory::ParseMode(bad), std::nullopt) << bad;
-
-    std::string why;
-    auto manual = std::make_shared<ManualAdScheduler>();
-    EXPECT_FALSE(AdsFactory::Create("real", {{}, manual, nullptr, nullptr}, why));
-    EXPECT_NE(why.find("unknown advertising mode \"real\""), std::string::npos) << why;
-    auto ads = AdsFactory::Create("instant", {{}, manual, nullptr, nullptr}, why);
-    ASSERT_TRUE(ads);
-    EXPECT_STREQ(ads->sdk->BackendName(), "instant");
-    EXPECT_TRUE(ads->fallback->IsReady("rewardedVideo"));
 }
 
 TEST(HeadlessAdPresenterTest, ClosesAtTheEndOfTheCountdownOrEarlyAsConfigured) {

@@ -8,20 +8,20 @@
 #include <vector>
 
 #include "AudioTestSupport.h"
-#include "platform/audio/AudioFactory.h"
 #include "platform/engine/Log.h"
 #include "support/ScopedEnv.h"
 
 namespace {
-const auto kNoClock = [] { return 0.0; };
 
 TEST(SdlAudioTest, PlaysOnTheDummyDriver) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     TempSoundFolder sounds;
     sounds.Add("5/1", {.frames = 44100 * 30});  // long enough to still play when we look
     LogCapture log;
-    auto device = AudioFactory::Create(AudioBackend::Sdl, sounds.Path(), kNoClock);
-    ASSERT_STREQ(device->BackendName(), "sdl") << (log.Entries().empty() ? "" : log.Entries()[0].text);
+    auto opened = SdlAudioDevice::Open(sounds.Path());
+    ASSERT_TRUE(opened) << opened.Why();
+    auto& device = *opened;
+    ASSERT_STREQ(device->BackendName(), "sdl");
 
     const auto clip = device->LoadClip("5/1");
     ASSERT_TRUE(clip);
@@ -69,49 +69,18 @@ TEST(SdlAudioTest, PlaysOnTheDummyDriver) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "\"missing\""));
 }
 
-TEST(SdlAudioTest, WithoutAnAudioDeviceTheFactoryFallsBackToSilence) {
+TEST(SdlAudioTest, OneMixerAProcessAndNoneWithoutADriver) {
     TempSoundFolder sounds;
-    sounds.Add("click", {.frames = 4410});
-    double now = 0;
-    const auto clock = [&now] { return now; };
-
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    auto first = AudioFactory::Create(AudioBackend::Sdl, sounds.Path(), kNoClock);
-    ASSERT_STREQ(first->BackendName(), "sdl");
-
-    struct Case {
-        std::string what;
-        std::function<std::unique_ptr<AudioDevice>()> make;
-    };
-    const std::vector<Case> cases = {
-        {"the mixer is taken", [&] { return AudioFactory::Create(AudioBackend::Sdl, sounds.Path(), clock); }},
-        {"no such driver",
-         [&] {
-             first.reset();
-             ScopedEnv none("SDL_AUDIODRIVER", "no_such_driver");
-             return AudioFactory::Create(AudioBackend::Sdl, sounds.Path(), clock);
-         }},
-    };
-    for (const auto& c : cases) {
-        LogCapture log;
-        auto device = c.make();
-        ASSERT_STREQ(device->BackendName(), "silent") << c.what;
-        EXPECT_EQ(log.Count(LogLevel::Warning), 1u) << c.what;
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, "no audio device")) << c.what;
-        // The stand-in works on the clock it was given.
-        auto source = device->CreateSource();
-        source->SetClip(device->LoadClip("click"));
-        source->Play();
-        EXPECT_TRUE(source->IsPlaying()) << c.what;
-        now += 0.1;
-        EXPECT_FALSE(source->IsPlaying()) << c.what;
-    }
-}
-
-TEST(SdlAudioTest, BackendNames) {
-    EXPECT_EQ(AudioFactory::ParseBackend("sdl"), AudioBackend::Sdl);
-    EXPECT_EQ(AudioFactory::ParseBackend("silent"), AudioBackend::Silent);
-    EXPECT_EQ(AudioFactory::ParseBackend("SDL"), std::nullopt);
-    EXPECT_STREQ(AudioFactory::Create(AudioBackend::Silent, ".", kNoClock)->BackendName(), "silent");
+    auto first = SdlAudioDevice::Open(sounds.Path());
+    ASSERT_TRUE(first) << first.Why();
+    auto second = SdlAudioDevice::Open(sounds.Path());
+    ASSERT_FALSE(second);
+    EXPECT_NE(second.Why().find("already open"), std::string::npos) << second.Why();
+    first = Failure("closed");  // the mixer goes
+    ScopedEnv none("SDL_AUDIODRIVER", "no_such_driver");
+    auto third = SdlAudioDevice::Open(sounds.Path());
+    ASSERT_FALSE(third);
+    EXPECT_FALSE(third.Why().empty());
 }
 }  // namespace

@@ -2,6 +2,8 @@
 // recorder in place of the system's link handler, so nothing is launched.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -43,10 +45,9 @@ std::unique_ptr<SdlDevice> OpenDevice(const fs::path& dataDir, Opened& opened, s
         opened.urls.push_back(url);
         return opened.works;
     };
-    std::string why;
-    auto device = SdlDevice::Open(std::move(options), why);
-    EXPECT_TRUE(device) << why;
-    return device;
+    auto device = SdlDevice::Open(std::move(options));
+    EXPECT_TRUE(device) << device.Why();
+    return device ? std::move(*device) : nullptr;
 }
 
 }  // namespace
@@ -54,8 +55,9 @@ std::unique_ptr<SdlDevice> OpenDevice(const fs::path& dataDir, Opened& opened, s
 TEST(DataFolderTest, AMissingFolderIsCreatedWithItsParents) {
     TempFolder temp{"mb device "};  // a blank on purpose: paths with blanks must survive file:// addresses
     const fs::path folder = temp.Path() / "a" / "b" / "data";
-    std::string why;
-    EXPECT_TRUE(DataFolder::Prepare(folder, why)) << why;
+    const auto access = DataFolder::Prepare(folder);
+    ASSERT_TRUE(access) << access.Why();
+    EXPECT_TRUE(access->writable) << access->whyReadOnly;
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::is_empty(folder));  // the write probe is gone
 }
@@ -63,13 +65,43 @@ TEST(DataFolderTest, AMissingFolderIsCreatedWithItsParents) {
 TEST(DataFolderTest, AnUnusableFolderIsAClearError) {
     TempFolder temp{"mb device "};  // a blank on purpose: paths with blanks must survive file:// addresses
     WriteFile(temp.Path() / "plain-file", "x");
-    std::string why;
-    EXPECT_FALSE(DataFolder::Prepare(temp.Path() / "plain-file", why));
-    EXPECT_NE(why.find("plain-file"), std::string::npos) << why;
-    why.clear();
-    EXPECT_FALSE(DataFolder::Prepare(temp.Path() / "plain-file" / "below", why));
-    EXPECT_NE(why.find("cannot create"), std::string::npos) << why;
-    EXPECT_FALSE(DataFolder::Prepare("", why));
+    const struct {
+        fs::path folder;
+        std::string says;
+    } cases[] = {
+        {temp.Path() / "plain-file", "plain-file"},
+        {temp.Path() / "plain-file" / "below", "cannot create"},
+        {"", "no folder"},
+    };
+    for (const auto& c : cases) {
+        const auto access = DataFolder::Prepare(c.folder);
+        ASSERT_FALSE(access) << c.folder;
+        EXPECT_NE(access.Why().find(c.says), std::string::npos) << access.Why();
+    }
+}
+
+TEST(DataFolderTest, AReadOnlyFolderIsUsableButNotWritable) {
+    TempFolder temp{"mb device "};
+    fs::path folder = temp.Path() / "locked";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    struct Restore {
+        fs::path p;
+        ~Restore() { fs::permissions(p, fs::perms::owner_all); }
+    } restore{folder};
+    // Root writes into read-only folders; a folder of /proc takes no new file from anyone.
+    if (::access(folder.c_str(), W_OK) == 0) folder = "/proc/self/fdinfo";
+
+    const auto access = DataFolder::Prepare(folder);
+    ASSERT_TRUE(access) << access.Why();
+    EXPECT_FALSE(access->writable) << folder;
+    EXPECT_NE(access->whyReadOnly.find("cannot write into"), std::string::npos) << access->whyReadOnly;
+
+    Opened opened;
+    auto device = OpenDevice(folder, opened);
+    ASSERT_TRUE(device);
+    EXPECT_FALSE(device->DataFolderWritable());
+    EXPECT_EQ(device->DataFolder(), folder);
 }
 
 TEST(SdlDeviceTest, TheDataDirOverrideIsCreatedAndAnUnusableOneRefusesToOpen) {
@@ -83,9 +115,9 @@ TEST(SdlDeviceTest, TheDataDirOverrideIsCreatedAndAnUnusableOneRefusesToOpen) {
     WriteFile(temp.Path() / "taken", "x");
     SdlDeviceOptions options;
     options.dataDir = temp.Path() / "taken" / "data";
-    std::string why;
-    EXPECT_FALSE(SdlDevice::Open(options, why));
-    EXPECT_NE(why.find("data folder cannot be used"), std::string::npos) << why;
+    const auto refused = SdlDevice::Open(options);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.Why().find("data folder cannot be used"), std::string::npos) << refused.Why();
 }
 
 TEST(SdlDeviceTest, SharesAreNumberedFilesThatNeverOverwriteEachOther) {

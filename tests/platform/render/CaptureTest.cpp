@@ -5,8 +5,8 @@
 
 #include "RenderTestSupport.h"
 #include "platform/engine/Log.h"
-#include "platform/render/Png.h"
-#include "platform/render/RendererFactory.h"
+#include "platform/render/sdl/Png.h"
+#include "platform/render/sdl/RendererFactory.h"
 
 namespace {
 using namespace rendertest;
@@ -81,6 +81,29 @@ TEST(CaptureTest, BadPicturesAndPathsAreLoggedNotFatal) {
     EXPECT_FALSE(Png::Load(junk));
     EXPECT_FALSE(Png::Save(RgbaImage(2, 2), dir.Path() / "no" / "such" / "folder.png"));
     EXPECT_GE(log.Count(LogLevel::Error), 4u);
+}
+
+TEST(CaptureTest, AFailedSaveSaysTheRealReasonAndLeavesNothingBehind) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.Path() / "taken" / "inside");  // a folder, and not an empty one
+    const struct {
+        std::filesystem::path path;
+        std::errc reason;
+    } cases[] = {
+        {dir.Path() / "taken", std::errc::is_a_directory},
+        {dir.Path() / "no" / "such" / "folder.png", std::errc::no_such_file_or_directory},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(Png::Save(RgbaImage(2, 2), c.path)) << c.path;
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u) << c.path;
+        const std::string line = log.Entries().back().text;
+        EXPECT_NE(line.find(std::make_error_code(c.reason).message()), std::string::npos) << line;
+        EXPECT_EQ(line.find("Success"), std::string::npos) << line;
+        auto part = c.path;
+        part += ".part";
+        EXPECT_FALSE(std::filesystem::exists(part)) << part;
+    }
 }
 
 }  // namespace

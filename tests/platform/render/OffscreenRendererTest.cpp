@@ -5,7 +5,7 @@
 
 #include "RenderTestSupport.h"
 #include "platform/engine/Log.h"
-#include "platform/render/RendererFactory.h"
+#include "platform/render/sdl/RendererFactory.h"
 
 namespace {
 using namespace rendertest;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "platform/render/RendererFactory.h"
+#include "platform/render/sdl/RendererFactory.h"
 
 namespace {
 

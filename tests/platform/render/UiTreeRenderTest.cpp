@@ -7,7 +7,7 @@
 
 #include "RenderTestSupport.h"
 #include "platform/engine/Engine.h"
-#include "platform/render/RendererFactory.h"
+#include "platform/render/sdl/RendererFactory.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/DrawList.h"

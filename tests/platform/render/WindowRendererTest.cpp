@@ -7,7 +7,7 @@
 #include <string>
 
 #include "RenderTestSupport.h"
-#include "platform/render/RendererFactory.h"
+#include "platform/render/sdl/RendererFactory.h"
 #include "support/ScopedEnv.h"
 
 namespace {
@@ -18,15 +18,15 @@ TEST(WindowRendererTest, WithoutADisplayItFailsSayingSo) {
     const auto result = RendererFactory::OpenWindow({});
     EXPECT_FALSE(result.renderer);
     EXPECT_TRUE(result.noDisplay);
-    EXPECT_NE(result.error.find("no display"), std::string::npos) << result.error;
+    EXPECT_NE(result.renderer.Why().find("no display"), std::string::npos) << result.renderer.Why();
 }
 
 // Paints, presents, and reads the frame back after it was presented (the end-of-frame
 // capture comes after the frame was shown).
 void PaintPresentCapture(const WindowOptions& window) {
     auto result = RendererFactory::OpenWindow(window);
-    ASSERT_TRUE(result.renderer) << result.error;
-    auto& r = *result.renderer;
+    ASSERT_TRUE(result.renderer) << result.renderer.Why();
+    auto& r = **result.renderer;
     const Vector2Int size = r.OutputSize();
     ASSERT_GE(size.x, 100);
     ASSERT_GE(size.y, 100);

@@ -1,3 +1,4 @@
+// Porting template of the advertising seam: a new platform's backend starts as a copy of this one.
 // The scripted SDK for tests: nothing happens by itself. The test completes loads and
 // raises events through the FakeAd records, on whatever thread it calls them from, and
 // reads back what the game asked for. A record outlives its ad object, so a test can

@@ -1,3 +1,4 @@
+// Porting template of the analytics seam: a new platform's backend starts as a copy of this one.
 // The test backend: keeps every event in memory, in the order it arrived.
 #pragma once
 

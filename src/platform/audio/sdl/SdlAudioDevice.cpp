@@ -123,19 +123,13 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::filesystem::path soundFolder, std::string& why) {
-    if (mixerInUse) {
-        why = "the mixer is already open";
-        return nullptr;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = SDL_GetError();
-        return nullptr;
-    }
+Expected<std::unique_ptr<SdlAudioDevice>> SdlAudioDevice::Open(std::filesystem::path soundFolder) {
+    if (mixerInUse) return Failure("the mixer is already open");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Failure(SDL_GetError());
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        why = Mix_GetError();
+        Failure failure(Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return failure;
     }
     mixerInUse = true;
     auto core = std::make_shared<Core>();

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "platform/audio/Audio.h"
+#include "platform/engine/Expected.h"
 
 class SdlAudioDevice : public AudioDevice {
 public:
-    // Opens the default output (the SDL_AUDIODRIVER variable picks the driver). nullptr,
+    // Opens the default output (the SDL_AUDIODRIVER variable picks the driver). A failure,
     // with the reason, when there is no usable audio device, or when another SdlAudioDevice
     // is open (SDL has one mixer per process).
-    static std::unique_ptr<SdlAudioDevice> Open(std::filesystem::path soundFolder, std::string& why);
+    static Expected<std::unique_ptr<SdlAudioDevice>> Open(std::filesystem::path soundFolder);
     ~SdlAudioDevice() override;
 
     std::unique_ptr<AudioSource> CreateSource() override;

@@ -1,3 +1,4 @@
+// Porting template of the audio seam: a new platform's backend starts as a copy of this one.
 // The audio backend that plays nothing but keeps every source's state as if it did: a
 // non-looping source stops being "playing" once its clip's length has passed on the clock
 // it was given. For tests and headless runs.

@@ -1,3 +1,4 @@
+// Porting template of the device seam: a new platform's backend starts as a copy of this one.
 // The test device: records what the game asked of it and answers from fields the test
 // sets. It keeps the seam's checks (a refused link never reaches openedLinks).
 #pragma once

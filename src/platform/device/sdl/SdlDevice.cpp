@@ -16,22 +16,16 @@ struct SdlDevice::Haptic {
     SDL_Haptic* device = nullptr;  // nullptr: no rumble device, log the vibrations instead
 };
 
-std::unique_ptr<SdlDevice> SdlDevice::Open(SdlDeviceOptions options, std::string& why) {
+Expected<std::unique_ptr<SdlDevice>> SdlDevice::Open(SdlDeviceOptions options) {
     std::filesystem::path folder = options.dataDir;
     if (folder.empty()) {
         char* pref = SDL_GetPrefPath(options.org.c_str(), options.app.c_str());
-        if (!pref) {
-            why = std::string("the system gives no data folder for the game: ") + SDL_GetError();
-            return nullptr;
-        }
+        if (!pref) return Failure(std::string("the system gives no data folder for the game: ") + SDL_GetError());
         folder = pref;
         SDL_free(pref);
     }
-    std::string problem;
-    if (!DataFolder::Prepare(folder, problem)) {
-        why = "the data folder cannot be used: " + problem;
-        return nullptr;
-    }
+    Expected<DataFolder::Access> access = DataFolder::Prepare(folder);
+    if (!access) return Failure("the data folder cannot be used: " + access.Why());
     if (!options.storeWebBase.empty() &&
         (options.storeWebBase.compare(0, 8, "https://") != 0 || !LinkPolicy::Refusal(options.storeWebBase).empty())) {
         Log::Warning("Device: the store web address \"" + options.storeWebBase +
@@ -41,6 +35,7 @@ std::unique_ptr<SdlDevice> SdlDevice::Open(SdlDeviceOptions options, std::string
     const std::string language = options.language;
     std::unique_ptr<SdlDevice> device(new SdlDevice(std::move(folder), std::move(options)));
     device->SetLanguageOverride(language);
+    device->dataFolderAccess_ = *access;
     return device;
 }
 

@@ -9,7 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/device/DataFolder.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Expected.h"
 
 struct SdlDeviceOptions {
     // The game's folder under SDL_GetPrefPath(org, app): ~/.local/share/Mirabloc/MiraBlocPuzzle/
@@ -30,14 +32,18 @@ struct SdlDeviceOptions {
 
 class SdlDevice : public Device {
 public:
-    // nullptr, with the reason in why, when the data folder cannot be used (the app
-    // reports it and stops: without it nothing the player does could be kept).
-    static std::unique_ptr<SdlDevice> Open(SdlDeviceOptions options, std::string& why);
+    // A failure, with the reason, when there is no data folder at all (the path names a
+    // file, it cannot be created). A folder that exists but cannot be written opens: the
+    // device then says so through DataFolderWritable(), and the app plays in memory.
+    static Expected<std::unique_ptr<SdlDevice>> Open(SdlDeviceOptions options);
     ~SdlDevice() override;
 
     void SetClipboardText(const std::string& text) override;
     std::string ClipboardText() const override;
     const char* BackendName() const override { return "sdl"; }
+    // False when the data folder could not be written at start-up, and why.
+    bool DataFolderWritable() const { return dataFolderAccess_.writable; }
+    const std::string& WhyDataFolderReadOnly() const { return dataFolderAccess_.whyReadOnly; }
 
 protected:
     std::vector<std::string> PreferredLocales() const override;
@@ -52,6 +58,7 @@ private:
 
     struct Haptic;  // the rumble device, opened on the first vibration
     SdlDeviceOptions options_;
+    DataFolder::Access dataFolderAccess_;
     std::unique_ptr<Haptic> haptic_;
     // Without a display (headless runs) SDL has no clipboard: the text stays in the game.
     std::string localClipboard_;

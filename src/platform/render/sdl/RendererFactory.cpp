@@ -1,4 +1,4 @@
-#include "platform/render/RendererFactory.h"
+#include "platform/render/sdl/RendererFactory.h"
 
 #include "platform/render/sdl/SdlOffscreenRenderer.h"
 #include "platform/render/sdl/SdlWindowRenderer.h"
@@ -9,6 +9,10 @@ std::unique_ptr<Renderer> RendererFactory::CreateOffscreen(Vector2Int size, cons
 
 WindowOpenResult RendererFactory::OpenWindow(const WindowOptions& window, const RendererOptions& options) {
     WindowOpenResult result;
-    result.renderer = SdlWindowRenderer::Open(window, options, result);
+    std::string why;
+    if (auto opened = SdlWindowRenderer::Open(window, options, result.noDisplay, why))
+        result.renderer = std::unique_ptr<Renderer>(std::move(opened));
+    else
+        result.renderer = Failure(why);
     return result;
 }

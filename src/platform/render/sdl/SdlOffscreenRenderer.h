@@ -1,3 +1,5 @@
+// Porting template of the drawing seam (its only backend is SDL's): a new platform's renderer
+// starts from this one, which draws a whole frame with nothing but a surface in memory.
 // Draws into a surface in memory with SDL's software renderer: real pixels without a
 // display. Tests and the headless app use it. The surface follows the draw list's screen
 // size.

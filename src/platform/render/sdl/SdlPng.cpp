@@ -4,13 +4,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
 
 #include "platform/engine/Log.h"
-#include "platform/render/Png.h"
+#include "platform/render/sdl/Png.h"
 
 namespace {
 
@@ -121,21 +123,25 @@ bool Png::Save(const RgbaImage& image, const std::filesystem::path& path) {
     auto temp = path;
     temp += ".part";
     {
+        errno = 0;
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
         out.close();
         if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            Log::Error("Png: " + path.string() + " cannot be written");
+            // The reason first: the clean-up below may set errno again.
+            const std::string why = errno != 0 ? std::strerror(errno) : "the write failed";
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            Log::Error("Png: " + path.string() + " cannot be written (" + why + ")");
             return false;
         }
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        Log::Error("Png: " + path.string() + " cannot be put in place (" + ec.message() + ")");
+    std::error_code renameError;
+    std::filesystem::rename(temp, path, renameError);
+    if (renameError) {
+        std::error_code ignored;  // the rename's reason is the one to tell
+        std::filesystem::remove(temp, ignored);
+        Log::Error("Png: " + path.string() + " cannot be put in place (" + renameError.message() + ")");
         return false;
     }
     return true;

@@ -22,11 +22,11 @@ SdlWindowRenderer::~SdlWindowRenderer() {
 }
 
 std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Open(const WindowOptions& window, const RendererOptions& options,
-                                                           WindowOpenResult& result) {
+                                                           bool& noDisplay, std::string& why) {
     std::unique_ptr<SdlWindowRenderer> r(new SdlWindowRenderer(options));
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        result.noDisplay = true;
-        result.error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        noDisplay = true;
+        why = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return nullptr;
     }
     r->videoStarted_ = true;
@@ -35,8 +35,8 @@ std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Open(const WindowOptions& 
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (IsHeadlessDriver(driver) && !(asked && std::string_view(asked).find(driver) != std::string_view::npos)) {
-        result.noDisplay = true;
-        result.error = "no display to open a window on (SDL found only its \"" + driver + "\" video driver)";
+        noDisplay = true;
+        why = "no display to open a window on (SDL found only its \"" + driver + "\" video driver)";
         return nullptr;
     }
     SDL_AddEventWatch(&SdlWindowRenderer::WatchEvents, r.get());
@@ -49,7 +49,7 @@ std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Open(const WindowOptions& 
     r->window_ = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window.width,
                                   window.height, flags);
     if (!r->window_) {
-        result.error = std::string("the window cannot be opened (") + SDL_GetError() + ")";
+        why = std::string("the window cannot be opened (") + SDL_GetError() + ")";
         return nullptr;
     }
     r->windowId_ = SDL_GetWindowID(r->window_);
@@ -62,7 +62,7 @@ std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Open(const WindowOptions& 
     }
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_) {
-        result.error = std::string("the window has no renderer (") + SDL_GetError() + ")";
+        why = std::string("the window has no renderer (") + SDL_GetError() + ")";
         return nullptr;
     }
     SDL_RendererInfo info{};

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/RendererFactory.h"
+#include "platform/render/sdl/RendererFactory.h"
 #include "platform/render/sdl/SdlRendererBase.h"
 
 struct SDL_Window;
@@ -18,9 +18,10 @@ union SDL_Event;
 
 class SdlWindowRenderer : public SdlRendererBase {
 public:
-    // Null, with `result.error` (and `result.noDisplay`) set, when no window opens.
+    // Null, with the reason in why (and noDisplay set when there is no display at all), when
+    // no window opens. RendererFactory::OpenWindow gives the same as a WindowOpenResult.
     static std::unique_ptr<SdlWindowRenderer> Open(const WindowOptions& window, const RendererOptions& options,
-                                                   WindowOpenResult& result);
+                                                   bool& noDisplay, std::string& why);
     ~SdlWindowRenderer() override;
 
     bool Present() override;

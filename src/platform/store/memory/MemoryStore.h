@@ -1,3 +1,4 @@
+// Porting template of the store seam: a new platform's backend starts as a copy of this one.
 // The in-memory store: tests, and the working copy behind the SQLite backend (which also
 // falls back to it alone when the file cannot be used). Nothing outlives the object.
 #pragma once

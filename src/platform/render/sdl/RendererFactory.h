@@ -1,10 +1,12 @@
-// Makes a renderer: a window on the desktop, or an offscreen frame for tests and the
-// headless mode.
+// Makes an SDL renderer: a window on the desktop, or an offscreen frame for tests and the
+// headless mode. Part of the sdl backend: the program's composition point (app/Backends)
+// and tests use it; game code sees only Renderer.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/engine/Expected.h"
 #include "platform/render/Renderer.h"
 
 struct WindowOptions {
@@ -18,9 +20,11 @@ struct WindowOptions {
 };
 
 struct WindowOpenResult {
-    std::unique_ptr<Renderer> renderer;  // null when no window could be opened
-    bool noDisplay = false;              // why: there is no display to open it on
-    std::string error;                   // what went wrong, for the log
+    // The window, or why none opened (for the log).
+    Expected<std::unique_ptr<Renderer>> renderer = Failure("no window was opened");
+    // When it failed: because there is no display to open it on (the app then suggests
+    // the headless mode), not because of the window itself.
+    bool noDisplay = false;
 };
 
 class RendererFactory {
