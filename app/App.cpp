@@ -24,7 +24,6 @@ constexpr double kHeadlessStep = 1.0 / 60;
 constexpr double kLongestFrame = 0.1;  // a stall (a dragged window) is not a time jump
 constexpr double kQuietInput = 1.5;    // no input for this long: the store may fold its log
 
-
 void Say(const std::string& text) { std::fprintf(stderr, "mirabloc: %s\n", text.c_str()); }
 
 // What a script may look up and do in the running game.
