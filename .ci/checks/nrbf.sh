@@ -17,7 +17,7 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 build=${NRBF_BUILD_DIR:-$root/build}  # the build that `make test` made
 shared=$root/../shared
-fixtures=$shared/fixtures/nrbf
+fixtures=$root/tests/fixtures/nrbf
 extra=$root/tests/gameflow/savedata/data
 work=$build/nrbf-check
 seed=${NRBF_SEED:-$RANDOM}

@@ -21,11 +21,11 @@ DecodedDataSave MustDecode(std::string_view text) {
     return r.Ok() ? r.Value() : DecodedDataSave{};
 }
 
-DecodedDataSave Fixture(const std::string& name) { return MustDecode(ReadFile(SharedFixtureDir() + name + ".b64")); }
+DecodedDataSave Fixture(const std::string& name) { return MustDecode(ReadFile(FixtureDir() + name + ".b64")); }
 DecodedDataSave Extra(const std::string& name) { return MustDecode(ReadFile(ExtraRecordDir() + name + ".b64")); }
 
 std::vector<std::uint8_t> FixtureBytes(const std::string& name) {
-    return Base64::Decode(ReadFile(SharedFixtureDir() + name + ".b64")).Value();
+    return Base64::Decode(ReadFile(FixtureDir() + name + ".b64")).Value();
 }
 
 std::vector<BlockData> Blocks(std::initializer_list<std::pair<int, int>> xy) {
@@ -42,7 +42,7 @@ bool HasWarning(const DecodedDataSave& d, std::string_view text) {
 
 TEST(DataSaveCodec, EveryFormatterRecordDecodesToItsJsonValues) {
     int checked = 0;
-    for (const std::string& dir : {SharedFixtureDir(), ExtraRecordDir()}) {
+    for (const std::string& dir : {FixtureDir(), ExtraRecordDir()}) {
         for (const std::string& name : RecordNames(dir)) {
             JsonRecord want = RecordFromJson(ReadJson(dir + name + ".json"));
             DecodedDataSave got = MustDecode(ReadFile(dir + name + ".b64"));
@@ -92,7 +92,7 @@ TEST(DataSaveCodec, WriterGivesTheFormattersBytesForEveryRecordItCanHold) {
     // Records with shared objects, stale slots, null lists or no member types are read,
     // but stored the way we always store; every other formatter record comes out exactly.
     const std::vector<std::string> notKept = {"untyped", "shared", "shared-block", "stale", "null-lists"};
-    for (const std::string& dir : {SharedFixtureDir(), ExtraRecordDir()}) {
+    for (const std::string& dir : {FixtureDir(), ExtraRecordDir()}) {
         for (const std::string& name : RecordNames(dir)) {
             if (std::find(notKept.begin(), notKept.end(), name) != notKept.end()) continue;
             std::string text = ReadFile(dir + name + ".b64");
@@ -103,7 +103,7 @@ TEST(DataSaveCodec, WriterGivesTheFormattersBytesForEveryRecordItCanHold) {
 }
 
 TEST(DataSaveCodec, ANewRecordIsTheFreshFixture) {
-    EXPECT_EQ(DataSaveCodec::ToBase64(DataSave{}), ReadFile(SharedFixtureDir() + "fresh.b64"));
+    EXPECT_EQ(DataSaveCodec::ToBase64(DataSave{}), ReadFile(FixtureDir() + "fresh.b64"));
 }
 
 TEST(DataSaveCodec, ListOperationsKeepTheFormattersShapes) {
@@ -119,7 +119,7 @@ TEST(DataSaveCodec, ListOperationsKeepTheFormattersShapes) {
     for (const BlockData& b : mid.blocksCurrent) d.blocksCurrent.Add(b);
     d.idFigures.Set(0, 301);
     d.idFigures.Set(1, 500);
-    EXPECT_EQ(DataSaveCodec::ToBase64(d), ReadFile(SharedFixtureDir() + "midgame.b64"));
+    EXPECT_EQ(DataSaveCodec::ToBase64(d), ReadFile(FixtureDir() + "midgame.b64"));
 
     // Undo: the boards change places, figures 0 and 2 and the scores are exchanged.
     d.isBackMoveNow = true;
@@ -128,7 +128,7 @@ TEST(DataSaveCodec, ListOperationsKeepTheFormattersShapes) {
     d.idFigures.Set(2, d.idFigures[0]);
     d.idFigures.Set(0, used);
     std::swap(d.score, d.lastScore);
-    EXPECT_EQ(DataSaveCodec::ToBase64(d), ReadFile(SharedFixtureDir() + "after-undo.b64"));
+    EXPECT_EQ(DataSaveCodec::ToBase64(d), ReadFile(FixtureDir() + "after-undo.b64"));
 }
 
 TEST(DataSaveCodec, TheOldLayoutKeepsItsTwoFigures) {
@@ -341,12 +341,12 @@ TEST(DataSaveCodec, RejectsRecordsOfTheWrongShape) {
 }
 
 TEST(DataSaveCodec, DamagedTextAndBytesAreErrors) {
-    for (const std::string& name : RecordNames(SharedFixtureDir())) {
+    for (const std::string& name : RecordNames(FixtureDir())) {
         std::vector<std::uint8_t> bytes = FixtureBytes(name);
         for (std::size_t n = 0; n < bytes.size(); ++n)
             ASSERT_FALSE(DataSaveCodec::FromBytes(std::span(bytes.data(), n)).Ok()) << name << " cut at " << n;
     }
-    std::string text = ReadFile(SharedFixtureDir() + "midgame.b64");
+    std::string text = ReadFile(FixtureDir() + "midgame.b64");
     EXPECT_FALSE(DataSaveCodec::FromBase64(text.substr(0, text.size() - 4)).Ok());  // valid Base64, cut stream
     EXPECT_FALSE(DataSaveCodec::FromBase64(text.substr(0, text.size() - 1)).Ok());
     EXPECT_FALSE(DataSaveCodec::FromBase64(text + "\n").Ok());

@@ -23,7 +23,7 @@ using nlohmann::json;
 
 namespace {
 
-const fs::path kFixtures = fs::path(MB_SHARED_DIR) / "fixtures" / "nrbf";
+const fs::path kFixtures = fs::path(MB_FIXTURE_DIR) / "nrbf";
 const std::string kKey{ProgressManager::kDefaultDataName};
 
 std::string ReadFile(const fs::path& path) {
