@@ -890,6 +890,13 @@ std::optional<DecodedDataSave> DataSaveCodec::FromBytesDirect(std::span<const st
 }
 
 Result<DecodedDataSave> DataSaveCodec::FromBase64(std::string_view text) {
+    // The reader refuses streams over its size limit; a text for more than that is refused
+    // before it is decoded, so a huge stored text costs neither its bytes nor the time.
+    const std::size_t limit = ReadOptions().limits.maxInputBytes;
+    std::size_t padding = 0;
+    while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
+    const std::size_t bytesFor = text.size() / 4 * 3 + (text.size() % 4) * 3 / 4 - padding;
+    if (bytesFor > limit) return nrbf::Fail(nrbf::OverSizeLimit(bytesFor, limit));
     auto bytes = nrbf::Base64::Decode(text);
     if (!bytes) return nrbf::Fail(bytes.Reason());
     return FromBytes(bytes.Value());

@@ -61,9 +61,7 @@ public:
           nameBytesLeft_(options.limits.maxNameBytes) {}
 
     Document Run() {
-        if (in_.size() > options_.limits.maxInputBytes)
-            Throw("the stream is " + std::to_string(in_.size()) + " bytes, more than the " +
-                  std::to_string(options_.limits.maxInputBytes) + " a record may have");
+        if (in_.size() > options_.limits.maxInputBytes) Throw(OverSizeLimit(in_.size(), options_.limits.maxInputBytes));
         std::size_t at = pos_;
         if (U8() != kHeader) Fail(at, "the stream does not start with a header record");
         doc_.rootId = I32();
@@ -525,6 +523,11 @@ private:
 };
 
 }  // namespace
+
+std::string OverSizeLimit(std::size_t bytes, std::size_t limit) {
+    return "the stream is " + std::to_string(bytes) + " bytes, more than the " + std::to_string(limit) +
+        " a record may have";
+}
 
 Result<Document> Reader::Read(std::span<const std::uint8_t> bytes, const ReadOptions& options) {
     try {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
 #include <functional>
 
 using namespace nrbf;
@@ -355,6 +356,36 @@ TEST(DataSaveCodec, DamagedTextAndBytesAreErrors) {
     auto garbage = DataSaveCodec::FromBase64(Base64::Encode(std::vector<std::uint8_t>(64, 0x41)));
     ASSERT_FALSE(garbage.Ok());
     EXPECT_NE(garbage.Reason().find("does not start with a header"), std::string::npos) << garbage.Reason();
+}
+
+TEST(DataSaveCodec, StoredTextForMoreThanARecordMayHoldIsRefusedBeforeDecoding) {
+    // Every text ends in a character outside the alphabet: decoding it would fail there, so
+    // the reason tells whether the length was looked at first.
+    const std::size_t limit = DataSaveCodec::ReadOptions().limits.maxInputBytes;
+    const std::size_t atLimit = 4 * (limit / 3) + 4;  // limit / 3 * 3 + 3 bytes, less the "==" padding
+    struct Case {
+        std::size_t length;
+        const char* tail;
+        std::size_t bytes;  // what the text would decode to; 0: within the limit
+    };
+    const Case cases[] = {
+        {atLimit, "A==", 0},
+        {atLimit, "AA=", limit + 1},
+        {atLimit + 4, "A==", limit + 3},
+        {atLimit + 3, "", limit + 4},  // not even whole groups
+        {5 * limit, "", 5 * limit / 4 * 3},
+    };
+    for (const Case& c : cases) {
+        std::string text(c.length, 'A');
+        text.replace(text.size() - std::strlen(c.tail) - 1, std::string::npos, std::string("!") + c.tail);
+        auto r = DataSaveCodec::FromBase64(text);
+        ASSERT_FALSE(r.Ok());
+        const bool bySize = r.Reason().find("a record may have") != std::string::npos;
+        EXPECT_EQ(bySize, c.bytes != 0) << c.length << c.tail << ": " << r.Reason();
+        if (c.bytes != 0) {
+            EXPECT_NE(r.Reason().find(std::to_string(c.bytes) + " bytes"), std::string::npos) << r.Reason();
+        }
+    }
 }
 
 TEST(DataSaveCodec, RandomRecordsSurviveARoundTrip) {
