@@ -54,7 +54,7 @@ public:
     static const nrbf::ReadOptions& ReadOptions();
 
     // The two ways ToBytes and FromBytes take, one by one, for the tests, the fuzzer and
-    // the benchmark. The record is written straight into its bytes, and bytes in the
+    // the benchmark. The record is written straight into its bytes (DataSaveDirect.cpp), and bytes in the
     // layout that gives are read straight back into a record; everything else goes
     // through the document model (ToDocument, nrbf::Reader and FromDocument). Both ways
     // give the same bytes, the same record and the same errors.
