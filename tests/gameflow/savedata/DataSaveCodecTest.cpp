@@ -1,5 +1,5 @@
 #include "RecordGraph.h"
-#include "RecordJson.h"
+#include "RecordSamples.h"
 #include "SaveDataFiles.h"
 
 #include "gameflow/DataSaveCodec.h"

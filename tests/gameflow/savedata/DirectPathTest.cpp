@@ -1,7 +1,7 @@
 // The direct writer and reader of the stored record against the document model they stand
 // in for: the same bytes, the same record, warnings and library, the same errors.
 #include "RecordGraph.h"
-#include "RecordJson.h"
+#include "RecordSamples.h"
 #include "SaveDataFiles.h"
 
 #include "gameflow/DataSaveCodec.h"

@@ -1,4 +1,4 @@
-// The save inspector: the record commands on the shared record fixtures and on bad input,
+// The save inspector: the record commands on the record fixtures and on bad input,
 // the data-folder commands on a temporary store, and one run of the program.
 #include <gtest/gtest.h>
 #include <unistd.h>
