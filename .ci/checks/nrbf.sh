@@ -57,8 +57,8 @@ if ! command -v mcs >/dev/null || ! command -v mono >/dev/null; then
   exit 0
 fi
 export NRBF_REFERENCE_BUILD_DIR=$build/nrbf-reference
-oracle=$root/tools/nrbf-reference/run.sh
-"$oracle" --build >/dev/null || fail "the reference formatter tool does not build"
+reference=$root/tools/nrbf-reference/run.sh
+"$reference" --build >/dev/null || fail "the reference formatter tool does not build"
 tool=$build/tests/gameflow/savedata/roundtrip/nrbf_roundtrip
 if [[ ! -x $tool ]]; then
   cmake --build "$build" -j "$jobs" --target nrbf_roundtrip >/dev/null || fail "nrbf_roundtrip does not build"
@@ -84,40 +84,40 @@ first_difference() {
   echo "nrbf: record $line (seed $seed) first differs at byte ${byte:-?}: $(sed -n "${line}p" "$3" | cut -c1-400)" >&2
   for f in "$1" "$2"; do
     echo "--- $(basename "$f"), near that byte" >&2
-    sed -n "${line}p" "$f" | "$oracle" dump 2>&1 | near "${byte:-1}" >&2 || true
+    sed -n "${line}p" "$f" | "$reference" dump 2>&1 | near "${byte:-1}" >&2 || true
   done
 }
 
 echo "nrbf: round trips against the reference formatter (seed $seed)"
 cd "$work"
 t=$tool
-o=$oracle
+o=$reference
 
 # Our writer: the fixtures' values and random records, byte for byte the reference formatter's.
 "$t" compact "$fixtures"/*.json >records.jsonl
 "$t" random 400 "$seed" >>records.jsonl
 "$t" encode <records.jsonl >ours.b64 || fail "our writer refused a record: $(grep -m1 '^!' ours.b64)"
-"$o" encode --lines <records.jsonl >oracle.b64 || fail "the reference formatter refused a record: $(grep -m1 '^!' oracle.b64)"
-if ! cmp -s ours.b64 oracle.b64; then
-  first_difference ours.b64 oracle.b64 records.jsonl
+"$o" encode --lines <records.jsonl >reference.b64 || fail "the reference formatter refused a record: $(grep -m1 '^!' reference.b64)"
+if ! cmp -s ours.b64 reference.b64; then
+  first_difference ours.b64 reference.b64 records.jsonl
   fail "our writer's bytes differ from the reference formatter's"
 fi
-"$o" decode --lines <ours.b64 >oracle-read.jsonl || fail "the reference formatter cannot read what we wrote: $(grep -m1 error oracle-read.jsonl)"
-"$t" compare records.jsonl oracle-read.jsonl || fail "the reference formatter reads other values from what we wrote"
+"$o" decode --lines <ours.b64 >reference-read.jsonl || fail "the reference formatter cannot read what we wrote: $(grep -m1 error reference-read.jsonl)"
+"$t" compare records.jsonl reference-read.jsonl || fail "the reference formatter reads other values from what we wrote"
 
 # Our reader: what the reference formatter writes, ordinary and odd, reads as the reference formatter reads it.
-"$t" decode <oracle.b64 >ours-read.jsonl || fail "we cannot read what the reference formatter wrote: $(grep -m1 error ours-read.jsonl)"
+"$t" decode <reference.b64 >ours-read.jsonl || fail "we cannot read what the reference formatter wrote: $(grep -m1 error ours-read.jsonl)"
 "$t" compare records.jsonl ours-read.jsonl || fail "we read other values from what the reference formatter wrote"
 "$t" wild 300 "$seed" >wild.jsonl
 "$o" encode --lines <wild.jsonl >wild.b64 || fail "the reference formatter refused an odd record: $(grep -m1 '^!' wild.b64)"
-"$o" decode --lines <wild.b64 >wild-oracle.jsonl || fail "the reference formatter cannot read its own odd record"
+"$o" decode --lines <wild.b64 >wild-reference.jsonl || fail "the reference formatter cannot read its own odd record"
 "$t" decode <wild.b64 >wild-ours.jsonl || fail "we cannot read an odd record of the reference formatter: $(grep -m1 error wild-ours.jsonl)"
-"$t" compare wild-oracle.jsonl wild-ours.jsonl || fail "we read other values from an odd record than the reference formatter"
+"$t" compare wild-reference.jsonl wild-ours.jsonl || fail "we read other values from an odd record than the reference formatter"
 
 # Records that name another library version, one at a time.
 "$t" compact "$extra"/other-version.json >other.jsonl
-"$o" encode <other.jsonl >other-oracle.b64 || fail "the reference formatter refused the other library version"
+"$o" encode <other.jsonl >other-reference.b64 || fail "the reference formatter refused the other library version"
 "$t" encode <other.jsonl >other-ours.b64
-cmp -s other-ours.b64 other-oracle.b64 || { first_difference other-ours.b64 other-oracle.b64 other.jsonl; fail "another library version is written differently"; }
+cmp -s other-ours.b64 other-reference.b64 || { first_difference other-ours.b64 other-reference.b64 other.jsonl; fail "another library version is written differently"; }
 
 echo "nrbf: $(wc -l <records.jsonl) records written byte for byte as the reference formatter does, $(wc -l <wild.jsonl) odd ones read alike"
