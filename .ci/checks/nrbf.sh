@@ -88,6 +88,14 @@ first_difference() {
   done
 }
 
+# The fixtures themselves: each NAME.b64 is what the formatter writes for NAME.json, and
+# what it reads back from it is NAME.json to the letter.
+for json in "$fixtures"/*.json "$extra"/*.json; do
+  b64=${json%.json}.b64
+  cmp -s "$b64" <("$reference" encode <"$json") || fail "$(basename "$b64") is not what the reference formatter writes for $(basename "$json")"
+  cmp -s "$json" <("$reference" decode <"$b64") || fail "the reference formatter reads $(basename "$b64") as other JSON than $(basename "$json")"
+done
+
 echo "nrbf: round trips against the reference formatter (seed $seed)"
 cd "$work"
 t=$tool

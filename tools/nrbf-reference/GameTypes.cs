@@ -20,7 +20,8 @@ namespace NrbfReference
         public const string AssemblyName = "Mirabloc.Game";
         public const string DefaultVersion = "0.0.0.0";
 
-        // DataSave's members in declaration order; "ints", "flag", "float" and the lists.
+        // DataSave's members in declaration order, each with its kind: "int", "bool", "float",
+        // "ints" (a List<int>) or "blocks" (a List<BlockData>).
         public static readonly string[][] DataSaveFields =
         {
             new[] { "version", "int" }, new[] { "countLaunch", "int" }, new[] { "boost1", "int" },
@@ -87,7 +88,5 @@ namespace NrbfReference
                 return Of(wanted.Version.ToString()).Assembly;
             };
         }
-
-        public bool IsDataSave(object o) { return o != null && o.GetType() == DataSave; }
     }
 }
