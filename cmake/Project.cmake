@@ -66,7 +66,7 @@ function(mb_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)  # support/ helpers
   target_compile_definitions(${name} PRIVATE
-    MB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" MB_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
+    MB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" MB_FIXTURE_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     MB_BINARY_DIR="${PROJECT_BINARY_DIR}")
   mb_warnings(${name})
   include(GoogleTest)

@@ -18,7 +18,7 @@ packages=(
   # measuring and drawing spectrograms of the synthesized sounds
   sox
 )
-# Extra packages for the CI-only checks (the save-format oracle) are opt-in.
+# Extra packages for the CI-only checks (tools/nrbf-reference, the reference formatter) are opt-in.
 if [[ "${MB_WITH_ORACLE:-0}" == "1" ]]; then
   packages+=(mono-mcs mono-runtime)
 fi

@@ -4,11 +4,11 @@
 #    direct path held to the document model) and Base64 for a bounded time, seeded from
 #    the fixtures;
 # 2. where Mono is installed, holds our writer and reader against the reference
-#    formatter's oracle: records our writer produces (every fixture's values and random
-#    ones) must be byte for byte the oracle's and read back by it as the same values, and
-#    what the oracle writes (also with shared objects, stale slots, nulls and without
-#    member types) must read back here as the same values.
-# Runs from the repository root after build/ has been built; ../shared lies beside it.
+#    formatter (tools/nrbf-reference): records our writer produces (every fixture's values
+#    and random ones) must be byte for byte the formatter's and read back by it as the
+#    same values, and what the formatter writes (also with shared objects, stale slots,
+#    nulls and without member types) must read back here as the same values.
+# Runs from the repository root after build/ has been built.
 # NRBF_SEED picks the random records (printed, so a failure can be repeated);
 # NRBF_FUZZ_SECONDS the fuzzing time; NRBF_BUILD_DIR another build folder.
 set -euo pipefail
@@ -16,8 +16,7 @@ cd "$(dirname "$0")/../.."
 
 root=$PWD
 build=${NRBF_BUILD_DIR:-$root/build}  # the build that `make test` made
-shared=$root/../shared
-fixtures=$shared/fixtures/nrbf
+fixtures=$root/tests/fixtures/nrbf
 extra=$root/tests/gameflow/savedata/data
 work=$build/nrbf-check
 seed=${NRBF_SEED:-$RANDOM}
@@ -57,15 +56,15 @@ if ! command -v mcs >/dev/null || ! command -v mono >/dev/null; then
   echo "nrbf: mono is not installed; the round trips against the reference formatter are skipped"
   exit 0
 fi
-export NRBF_ORACLE_BUILD_DIR=$build/nrbf-oracle
-oracle=$shared/tools/nrbf-oracle/run.sh
-"$shared/tools/nrbf-oracle/build.sh" >/dev/null || fail "the oracle does not build"
+export NRBF_REFERENCE_BUILD_DIR=$build/nrbf-reference
+reference=$root/tools/nrbf-reference/run.sh
+"$reference" --build >/dev/null || fail "the reference formatter tool does not build"
 tool=$build/tests/gameflow/savedata/roundtrip/nrbf_roundtrip
 if [[ ! -x $tool ]]; then
   cmake --build "$build" -j "$jobs" --target nrbf_roundtrip >/dev/null || fail "nrbf_roundtrip does not build"
 fi
 
-# The lines of an oracle dump whose offset lies near byte $1 (counted from 1).
+# The lines of a byte listing (run.sh dump) whose offset lies near byte $1 (counted from 1).
 near() {
   local at=$(( $1 - 1 )) line off
   while IFS= read -r line; do
@@ -74,8 +73,8 @@ near() {
   done
 }
 
-# Shows where two files of Base64 lines ($1 ours, $2 the oracle's, for the records of $3)
-# first differ: the record, the byte, and the oracle's dump of both around it.
+# Shows where two files of Base64 lines ($1 ours, $2 the reference formatter's, for the records of $3)
+# first differ: the record, the byte, and the bytes of both around it.
 first_difference() {
   local line byte
   line=$(cmp "$1" "$2" 2>/dev/null | sed -n 's/.* line \([0-9]*\).*/\1/p' || true)
@@ -85,40 +84,48 @@ first_difference() {
   echo "nrbf: record $line (seed $seed) first differs at byte ${byte:-?}: $(sed -n "${line}p" "$3" | cut -c1-400)" >&2
   for f in "$1" "$2"; do
     echo "--- $(basename "$f"), near that byte" >&2
-    sed -n "${line}p" "$f" | "$oracle" dump 2>&1 | near "${byte:-1}" >&2 || true
+    sed -n "${line}p" "$f" | "$reference" dump 2>&1 | near "${byte:-1}" >&2 || true
   done
 }
+
+# The fixtures themselves: each NAME.b64 is what the formatter writes for NAME.json, and
+# what it reads back from it is NAME.json to the letter.
+for json in "$fixtures"/*.json "$extra"/*.json; do
+  b64=${json%.json}.b64
+  cmp -s "$b64" <("$reference" encode <"$json") || fail "$(basename "$b64") is not what the reference formatter writes for $(basename "$json")"
+  cmp -s "$json" <("$reference" decode <"$b64") || fail "the reference formatter reads $(basename "$b64") as other JSON than $(basename "$json")"
+done
 
 echo "nrbf: round trips against the reference formatter (seed $seed)"
 cd "$work"
 t=$tool
-o=$oracle
+o=$reference
 
-# Our writer: the fixtures' values and random records, byte for byte the oracle's.
+# Our writer: the fixtures' values and random records, byte for byte the reference formatter's.
 "$t" compact "$fixtures"/*.json >records.jsonl
 "$t" random 400 "$seed" >>records.jsonl
 "$t" encode <records.jsonl >ours.b64 || fail "our writer refused a record: $(grep -m1 '^!' ours.b64)"
-"$o" encode --lines <records.jsonl >oracle.b64 || fail "the oracle refused a record: $(grep -m1 '^!' oracle.b64)"
-if ! cmp -s ours.b64 oracle.b64; then
-  first_difference ours.b64 oracle.b64 records.jsonl
+"$o" encode --lines <records.jsonl >reference.b64 || fail "the reference formatter refused a record: $(grep -m1 '^!' reference.b64)"
+if ! cmp -s ours.b64 reference.b64; then
+  first_difference ours.b64 reference.b64 records.jsonl
   fail "our writer's bytes differ from the reference formatter's"
 fi
-"$o" decode --lines <ours.b64 >oracle-read.jsonl || fail "the oracle cannot read what we wrote: $(grep -m1 error oracle-read.jsonl)"
-"$t" compare records.jsonl oracle-read.jsonl || fail "the oracle reads other values from what we wrote"
+"$o" decode --lines <ours.b64 >reference-read.jsonl || fail "the reference formatter cannot read what we wrote: $(grep -m1 error reference-read.jsonl)"
+"$t" compare records.jsonl reference-read.jsonl || fail "the reference formatter reads other values from what we wrote"
 
-# Our reader: what the oracle writes, ordinary and odd, reads as the oracle reads it.
-"$t" decode <oracle.b64 >ours-read.jsonl || fail "we cannot read what the oracle wrote: $(grep -m1 error ours-read.jsonl)"
-"$t" compare records.jsonl ours-read.jsonl || fail "we read other values from what the oracle wrote"
+# Our reader: what the reference formatter writes, ordinary and odd, reads as the reference formatter reads it.
+"$t" decode <reference.b64 >ours-read.jsonl || fail "we cannot read what the reference formatter wrote: $(grep -m1 error ours-read.jsonl)"
+"$t" compare records.jsonl ours-read.jsonl || fail "we read other values from what the reference formatter wrote"
 "$t" wild 300 "$seed" >wild.jsonl
-"$o" encode --lines <wild.jsonl >wild.b64 || fail "the oracle refused an odd record: $(grep -m1 '^!' wild.b64)"
-"$o" decode --lines <wild.b64 >wild-oracle.jsonl || fail "the oracle cannot read its own odd record"
-"$t" decode <wild.b64 >wild-ours.jsonl || fail "we cannot read an odd record of the oracle: $(grep -m1 error wild-ours.jsonl)"
-"$t" compare wild-oracle.jsonl wild-ours.jsonl || fail "we read other values from an odd record than the oracle"
+"$o" encode --lines <wild.jsonl >wild.b64 || fail "the reference formatter refused an odd record: $(grep -m1 '^!' wild.b64)"
+"$o" decode --lines <wild.b64 >wild-reference.jsonl || fail "the reference formatter cannot read its own odd record"
+"$t" decode <wild.b64 >wild-ours.jsonl || fail "we cannot read an odd record of the reference formatter: $(grep -m1 error wild-ours.jsonl)"
+"$t" compare wild-reference.jsonl wild-ours.jsonl || fail "we read other values from an odd record than the reference formatter"
 
-# Another library version is written by a second build of the oracle, one record at a time.
+# Records that name another library version, one at a time.
 "$t" compact "$extra"/other-version.json >other.jsonl
-"$o" encode <other.jsonl >other-oracle.b64 || fail "the oracle refused the other library version"
+"$o" encode <other.jsonl >other-reference.b64 || fail "the reference formatter refused the other library version"
 "$t" encode <other.jsonl >other-ours.b64
-cmp -s other-ours.b64 other-oracle.b64 || { first_difference other-ours.b64 other-oracle.b64 other.jsonl; fail "another library version is written differently"; }
+cmp -s other-ours.b64 other-reference.b64 || { first_difference other-ours.b64 other-reference.b64 other.jsonl; fail "another library version is written differently"; }
 
 echo "nrbf: $(wc -l <records.jsonl) records written byte for byte as the reference formatter does, $(wc -l <wild.jsonl) odd ones read alike"

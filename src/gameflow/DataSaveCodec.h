@@ -9,7 +9,9 @@
 // - a list stored as null reads as an empty list, a null block inside a list is left
 //   out (the board has no block there); both are noted as warnings;
 // - a value of the wrong type, a list whose count is beyond its array, a root that is not
-//   a DataSave, and every fault of the stream itself are errors.
+//   a DataSave, and every fault of the stream itself are errors;
+// - Base64 text for a stream over the reader's size limit is refused by its length, before
+//   it is decoded.
 // The record is stored after every move, on the main thread, so both directions go
 // straight between the record and its bytes for the layout our writer produces; any other
 // stream is read through the document model (see the two ways at the end).
@@ -52,7 +54,7 @@ public:
     static const nrbf::ReadOptions& ReadOptions();
 
     // The two ways ToBytes and FromBytes take, one by one, for the tests, the fuzzer and
-    // the benchmark. The record is written straight into its bytes, and bytes in the
+    // the benchmark. The record is written straight into its bytes (DataSaveDirect.cpp), and bytes in the
     // layout that gives are read straight back into a record; everything else goes
     // through the document model (ToDocument, nrbf::Reader and FromDocument). Both ways
     // give the same bytes, the same record and the same errors.

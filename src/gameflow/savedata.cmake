@@ -3,5 +3,6 @@ set(MB_SAVEDATA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BlockData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataSave.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataSaveCodec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataSaveDirect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrefsSerializer.cpp)
 mb_library(mb_savedata SOURCES ${MB_SAVEDATA_SOURCES} DEPS mb_nrbf mb_engine mb_store)

@@ -80,15 +80,21 @@ float FloatFromBits(const json& j) {
     return std::bit_cast<float>(static_cast<std::uint32_t>(std::stoul(j.get<std::string>(), nullptr, 16)));
 }
 
-// A list object, a plain array of items, or null. `item` reads one element.
-template <class T, class F> RecordList<T> List(const json& j, const std::string& where, F item) {
+using Form = RecordJson::Form;
+
+// A list object, a plain array of items, or null. `item` reads one element, or nothing for
+// a null block of the formatter form (it still takes its slot).
+template <class T, class F> RecordList<T> List(const json& j, const std::string& where, Form form, F item) {
     if (j.is_null()) return {};
     const json* items = &j;
     std::optional<std::int32_t> capacity, version;
     if (j.is_object()) {
+        const bool formatter = form == Form::Formatter;
         for (const auto& [k, v] : j.items())
-            if (k != "capacity" && k != "_version" && k != "items")
-                Throw(where + " has the key \"" + k + "\"; a list takes capacity, _version and items");
+            if (k != "capacity" && k != "_version" && k != "items" && !(formatter && k == "tail"))
+                Throw(where + " has the key \"" + k + "\"; a list takes capacity, _version and items" +
+                      (formatter ? " (and a tail)" : ""));
+        if (j.contains("tail") && !j.at("tail").is_array()) Throw(where + ".tail must be an array");
         if (!j.contains("items")) Throw(where + " has no items");
         items = &j.at("items");
         if (j.contains("capacity")) capacity = Int(j.at("capacity"), where + ".capacity");
@@ -97,33 +103,40 @@ template <class T, class F> RecordList<T> List(const json& j, const std::string&
     if (!items->is_array()) Throw(where + " must be a list object, an array of items or null");
     if (items->size() > static_cast<std::size_t>(RecordJson::kMaxCapacity))
         Throw(where + " holds more than " + std::to_string(RecordJson::kMaxCapacity) + " items");
-    RecordList<T> added;
+    RecordList<T> added;  // every slot, null blocks included
     std::vector<T> values;
     for (std::size_t i = 0; i < items->size(); ++i) {
-        values.push_back(item((*items)[i], where + "[" + std::to_string(i) + "]"));
-        added.Add(values.back());
+        std::optional<T> v = item((*items)[i], where + "[" + std::to_string(i) + "]");
+        added.Add(v.value_or(T{}));
+        if (v) values.push_back(*v);
     }
-    if (!capacity && !version) return added;
+    if (!capacity && !version && values.size() == items->size()) return added;
     const std::int32_t cap = capacity.value_or(added.Capacity());
-    if (cap < static_cast<std::int32_t>(values.size()))
-        Throw(where + ".capacity " + std::to_string(cap) + " is below its " + std::to_string(values.size()) + " items");
+    if (cap < static_cast<std::int32_t>(items->size()))
+        Throw(where + ".capacity " + std::to_string(cap) + " is below its " + std::to_string(items->size()) + " items");
     if (cap > RecordJson::kMaxCapacity) Throw(where + ".capacity is above " + std::to_string(RecordJson::kMaxCapacity));
-    return RecordList<T>::Stored(std::move(values), cap, version.value_or(static_cast<std::int32_t>(values.size())));
+    return RecordList<T>::Stored(std::move(values), cap, version.value_or(static_cast<std::int32_t>(items->size())));
 }
 
-BlockData Block(const json& j, const std::string& where) {
+std::optional<std::int32_t> IntItem(const json& j, const std::string& where) { return Int(j, where); }
+
+// A block; in the formatter form also null (no block) or one marked "sameAs" an earlier one.
+std::optional<BlockData> Block(const json& j, const std::string& where, Form form) {
+    const bool formatter = form == Form::Formatter;
+    if (formatter && j.is_null()) return std::nullopt;
     if (j.is_array()) {
         if (j.size() != 2) Throw(where + " must be [posX, posY]");
         return BlockData(Int(j[0], where + "[0]"), Int(j[1], where + "[1]"));
     }
     if (!j.is_object()) Throw(where + " must be {\"posX\": X, \"posY\": Y}");
     for (const auto& [k, v] : j.items())
-        if (k != "posX" && k != "posY") Throw(where + " has the unknown key \"" + k + "\"");
+        if (k != "posX" && k != "posY" && !(formatter && k == "sameAs"))
+            Throw(where + " has the unknown key \"" + k + "\"");
     if (!j.contains("posX") || !j.contains("posY")) Throw(where + " needs both posX and posY");
     return BlockData(Int(j.at("posX"), where + ".posX"), Int(j.at("posY"), where + ".posY"));
 }
 
-JsonRecord Parse(const json& j) {
+JsonRecord Parse(const json& j, Form form) {
     if (!j.is_object()) Throw("a record is a JSON object");
     static const std::set<std::string> known = {"library",
                                                 "version",
@@ -143,7 +156,7 @@ JsonRecord Parse(const json& j) {
                                                 "adsShowK",
                                                 "adsShowKBits"};
     for (const auto& [k, v] : j.items())
-        if (!known.contains(k)) Throw("unknown key \"" + k + "\"");
+        if (!known.contains(k) && !(form == Form::Formatter && k == "typeFormat")) Throw("unknown key \"" + k + "\"");
 
     JsonRecord out;
     DataSave& d = out.record;
@@ -156,6 +169,13 @@ JsonRecord Parse(const json& j) {
             Throw("library must read \"" + std::string(DataSaveCodec::kLibrary) + "\", with any version");
         out.library = j.at("library").get<std::string>();
     }
+    if (j.contains("typeFormat")) {
+        const json& t = j.at("typeFormat");
+        if (t != "TypesWhenNeeded" && t != "TypesAlways")
+            Throw("typeFormat must be \"TypesWhenNeeded\" or \"TypesAlways\"");
+        out.untyped = t == "TypesWhenNeeded";
+    }
+    auto block = [form](const json& b, const std::string& where) { return Block(b, where, form); };
     auto intField = [&](const char* name, std::int32_t& field) {
         if (j.contains(name)) field = Int(j.at(name), name);
     };
@@ -170,13 +190,22 @@ JsonRecord Parse(const json& j) {
     intField("score", d.score);
     intField("lastScore", d.lastScore);
     boolField("isContinueGame", d.isContinueGame);
-    if (j.contains("idFigures")) d.idFigures = List<std::int32_t>(j.at("idFigures"), "idFigures", Int);
+    if (j.contains("idFigures")) d.idFigures = List<std::int32_t>(j.at("idFigures"), "idFigures", form, IntItem);
     intField("lastPastNumFigures", d.lastPastNumFigures);
     boolField("isBackMoveNow", d.isBackMoveNow);
     boolField("isCanContinueScreen", d.isCanContinueScreen);
-    if (j.contains("blocksCurrent")) d.blocksCurrent = List<BlockData>(j.at("blocksCurrent"), "blocksCurrent", Block);
-    if (j.contains("blocksPrevious"))
-        d.blocksPrevious = List<BlockData>(j.at("blocksPrevious"), "blocksPrevious", Block);
+    if (j.contains("blocksCurrent"))
+        d.blocksCurrent = List<BlockData>(j.at("blocksCurrent"), "blocksCurrent", form, block);
+    if (j.contains("blocksPrevious")) {
+        const json& p = j.at("blocksPrevious");
+        if (form == Form::Formatter && p.is_object() && p.contains("sameAs")) {
+            // One list object for both members: read as a copy of the current list.
+            if (p.at("sameAs") != "blocksCurrent") Throw("blocksPrevious can only be \"sameAs\" blocksCurrent");
+            d.blocksPrevious = d.blocksCurrent;
+        } else {
+            d.blocksPrevious = List<BlockData>(p, "blocksPrevious", form, block);
+        }
+    }
     if (j.contains("adsShowK")) d.adsShowK = FloatOf(j.at("adsShowK"), "adsShowK");
     if (j.contains("adsShowKBits")) {
         const float fromBits = FloatFromBits(j.at("adsShowKBits"));
@@ -218,8 +247,8 @@ ordered_json RecordJson::ToJson(const DataSave& d, const std::string& library) {
     return j;
 }
 
-nrbf::Result<JsonRecord> RecordJson::FromJson(const json& j) {
+nrbf::Result<JsonRecord> RecordJson::FromJson(const json& j, Form form) {
     try {
-        return Parse(j);
+        return Parse(j, form);
     } catch (const JsonError& e) { return nrbf::Fail(e.reason); }
 }

@@ -15,6 +15,7 @@
 #include "gameflow/DataSaveCodec.h"
 #include "gameflow/ProgressManager.h"
 #include "platform/engine/Expected.h"
+#include "platform/nrbf/Base64.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "save/GameDataFolder.h"
 #include "save/RecordJson.h"
@@ -120,7 +121,12 @@ int Encode(const Context& c) {
     if (j.is_discarded()) return c.Fail("the input is not JSON");
     auto record = RecordJson::FromJson(j);
     if (!record) return c.Fail("the record cannot be encoded: " + record.Reason());
-    c.env.out << DataSaveCodec::ToBase64(record->record, record->library) << "\n";
+    // A record our own reader would refuse (over its size or element limits) is never
+    // written: the game could not load it.
+    const std::vector<std::uint8_t> bytes = DataSaveCodec::ToBytes(record->record, record->library);
+    if (auto back = DataSaveCodec::FromBytes(bytes); !back)
+        return c.Fail("the record cannot be encoded: " + back.Reason());
+    c.env.out << nrbf::Base64::Encode(bytes) << "\n";
     return kOk;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/nrbf/Reader.h"
 
+#include "platform/nrbf/Wire.h"
+
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -15,28 +17,7 @@ struct ParseError {
     std::string reason;
 };
 
-enum Kind : std::uint8_t {
-    kHeader = 0,
-    kClassWithId = 1,
-    kSystemClassWithMembers = 2,
-    kClassWithMembers = 3,
-    kSystemClassWithMembersAndTypes = 4,
-    kClassWithMembersAndTypes = 5,
-    kBinaryObjectString = 6,
-    kBinaryArray = 7,
-    kMemberPrimitiveTyped = 8,
-    kMemberReference = 9,
-    kObjectNull = 10,
-    kMessageEnd = 11,
-    kBinaryLibrary = 12,
-    kObjectNullMultiple256 = 13,
-    kObjectNullMultiple = 14,
-    kArraySinglePrimitive = 15,
-    kArraySingleObject = 16,
-    kArraySingleString = 17,
-    kMethodCall = 21,
-    kMethodReturn = 22,
-};
+using enum RecordKind;
 
 constexpr int kMaxRank = 32;  // the runtime's own limit
 
@@ -47,8 +28,8 @@ std::string Hex(std::size_t offset) {
 }
 
 bool IsObjectKind(std::uint8_t kind) {
-    return (kind >= kClassWithId && kind <= kBinaryArray) ||
-        (kind >= kArraySinglePrimitive && kind <= kArraySingleString);
+    return (kind >= KindByte(ClassWithId) && kind <= KindByte(BinaryArray)) ||
+        (kind >= KindByte(ArraySinglePrimitive) && kind <= KindByte(ArraySingleString));
 }
 
 bool IsRawType(std::uint8_t t) { return t != 0 && t != 4 && t != 17 && t <= 18; }
@@ -61,11 +42,9 @@ public:
           nameBytesLeft_(options.limits.maxNameBytes) {}
 
     Document Run() {
-        if (in_.size() > options_.limits.maxInputBytes)
-            Throw("the stream is " + std::to_string(in_.size()) + " bytes, more than the " +
-                  std::to_string(options_.limits.maxInputBytes) + " a record may have");
+        if (in_.size() > options_.limits.maxInputBytes) Throw(OverSizeLimit(in_.size(), options_.limits.maxInputBytes));
         std::size_t at = pos_;
-        if (U8() != kHeader) Fail(at, "the stream does not start with a header record");
+        if (U8() != KindByte(Header)) Fail(at, "the stream does not start with a header record");
         doc_.rootId = I32();
         doc_.headerId = I32();
         std::int32_t major = I32(), minor = I32();
@@ -74,14 +53,15 @@ public:
         for (;;) {
             at = pos_;
             std::uint8_t kind = U8();
-            if (kind == kMessageEnd) break;
-            if (kind == kBinaryLibrary) {
+            if (kind == KindByte(MessageEnd)) break;
+            if (kind == KindByte(BinaryLibrary)) {
                 ReadLibrary();
                 continue;
             }
             if (!IsObjectKind(kind)) {
-                if (kind == kMemberPrimitiveTyped || kind == kMemberReference || kind == kObjectNull ||
-                    kind == kObjectNullMultiple256 || kind == kObjectNullMultiple)
+                if (kind == KindByte(MemberPrimitiveTyped) || kind == KindByte(MemberReference) ||
+                    kind == KindByte(ObjectNull) || kind == KindByte(ObjectNullMultiple256) ||
+                    kind == KindByte(ObjectNullMultiple))
                     Fail(at, "record kind " + std::to_string(kind) + " can only stand inside an object");
                 Fail(at, UnknownKind(kind));
             }
@@ -115,9 +95,9 @@ private:
     }
 
     static std::string UnknownKind(std::uint8_t kind) {
-        if (kind == kMethodCall || kind == kMethodReturn)
+        if (kind == KindByte(MethodCall) || kind == KindByte(MethodReturn))
             return "record kind " + std::to_string(kind) + " is a remoting message, not data";
-        if (kind == kHeader) return "a second header record";
+        if (kind == KindByte(Header)) return "a second header record";
         return "unknown record kind " + std::to_string(kind);
     }
 
@@ -132,8 +112,7 @@ private:
 
     std::uint64_t RawLE(std::size_t n, const char* what) {
         Need(n, what);
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(in_[pos_ + i]) << (8 * i);
+        std::uint64_t v = LoadLE(in_.data() + pos_, n);
         pos_ += n;
         return v;
     }
@@ -152,14 +131,16 @@ private:
 
     std::string String(const char* what) {
         std::size_t at = pos_;
-        std::uint32_t length = 0;
-        for (int i = 0;; ++i) {
-            if (i == 5) Fail(at, std::string("the length of ") + what + " has more than 5 bytes");
-            std::uint8_t b = U8(what);
-            length |= static_cast<std::uint32_t>(b & 0x7f) << (7 * i);
-            if (i == 4 && (b & 0x78) != 0) Fail(at, std::string("the length of ") + what + " is beyond 2^31 - 1");
-            if ((b & 0x80) == 0) break;
+        const LengthPrefix prefix = ReadLengthPrefix(in_.subspan(pos_));
+        pos_ += prefix.bytes;
+        switch (prefix.fault) {
+            case LengthPrefix::Fault::None: break;
+            case LengthPrefix::Fault::Truncated: Need(1, what); break;
+            case LengthPrefix::Fault::TooLong:
+                Fail(at, std::string("the length of ") + what + " has more than 5 bytes");
+            case LengthPrefix::Fault::TooLarge: Fail(at, std::string("the length of ") + what + " is beyond 2^31 - 1");
         }
+        const std::uint32_t length = prefix.length;
         if (length > Remaining())
             Fail(at, std::string("the length of ") + what + " (" + std::to_string(length) + ") runs past the end");
         std::string s(reinterpret_cast<const char*>(in_.data() + pos_), length);
@@ -252,19 +233,19 @@ private:
             std::size_t at = pos_;
             std::uint8_t kind = U8("a value record");
             switch (kind) {
-                case kBinaryLibrary: ReadLibrary(); continue;
-                case kMemberReference: return Value::Ref(I32("a reference"));
-                case kObjectNull: return Value();
-                case kMemberPrimitiveTyped: return Value(Raw(PrimitiveTypeByte(false)));
-                case kObjectNullMultiple256:
-                case kObjectNullMultiple:
+                case KindByte(BinaryLibrary): ReadLibrary(); continue;
+                case KindByte(MemberReference): return Value::Ref(I32("a reference"));
+                case KindByte(ObjectNull): return Value();
+                case KindByte(MemberPrimitiveTyped): return Value(Raw(PrimitiveTypeByte(false)));
+                case KindByte(ObjectNullMultiple256):
+                case KindByte(ObjectNullMultiple):
                     if (!inArray) Fail(at, "a run of nulls outside an array");
-                    *nullRun = kind == kObjectNullMultiple256 ? U8("a null run") : Count("a null run");
+                    *nullRun = kind == KindByte(ObjectNullMultiple256) ? U8("a null run") : Count("a null run");
                     return Value();
                 default: break;
             }
             if (!IsObjectKind(kind)) {
-                if (kind == kMessageEnd) Fail(at, "the message ends inside an object");
+                if (kind == KindByte(MessageEnd)) Fail(at, "the message ends inside an object");
                 Fail(at, UnknownKind(kind));
             }
             if (++depth_ > options_.limits.maxDepth)
@@ -277,12 +258,12 @@ private:
 
     std::int32_t ReadObject(std::uint8_t kind, std::size_t at) {
         switch (kind) {
-            case kClassWithId: return ReadClassWithId(at);
-            case kSystemClassWithMembers:
-            case kClassWithMembers:
-            case kSystemClassWithMembersAndTypes:
-            case kClassWithMembersAndTypes: return ReadClass(kind, at);
-            case kBinaryObjectString: {
+            case KindByte(ClassWithId): return ReadClassWithId(at);
+            case KindByte(SystemClassWithMembers):
+            case KindByte(ClassWithMembers):
+            case KindByte(SystemClassWithMembersAndTypes):
+            case KindByte(ClassWithMembersAndTypes): return ReadClass(kind, at);
+            case KindByte(BinaryObjectString): {
                 Object o;
                 o.id = I32("a string record");
                 o.body = StringObject{String("a string")};
@@ -290,7 +271,7 @@ private:
                 Register(std::move(o), at);
                 return id;
             }
-            case kBinaryArray: return ReadBinaryArray(at);
+            case KindByte(BinaryArray): return ReadBinaryArray(at);
             default: return ReadSingleArray(kind, at);
         }
     }
@@ -325,9 +306,9 @@ private:
             if (!seen.insert(meta->names.back()).second)
                 Fail(nameAt, "class " + meta->name + " names member " + meta->names.back() + " twice");
         }
-        bool typed = kind == kSystemClassWithMembersAndTypes || kind == kClassWithMembersAndTypes;
+        bool typed = kind == KindByte(SystemClassWithMembersAndTypes) || kind == KindByte(ClassWithMembersAndTypes);
         if (typed) ReadMemberTypes(*meta, memberCount);
-        if (kind == kClassWithMembers || kind == kClassWithMembersAndTypes) {
+        if (kind == KindByte(ClassWithMembers) || kind == KindByte(ClassWithMembersAndTypes)) {
             std::size_t libAt = pos_;
             meta->library = Library(I32("a library id"), libAt);
         }
@@ -451,10 +432,11 @@ private:
         std::int32_t id = I32("an array record");
         std::int32_t length = Count("an array length");
         a.lengths.push_back(length);
-        if (kind == kArraySinglePrimitive) {
+        if (kind == KindByte(ArraySinglePrimitive)) {
             a.elementType = MemberType::Primitive(static_cast<PrimitiveType>(PrimitiveTypeByte(true)));
         } else {
-            a.elementType = MemberType::Of(kind == kArraySingleObject ? BinaryType::Object : BinaryType::String);
+            a.elementType =
+                MemberType::Of(kind == KindByte(ArraySingleObject) ? BinaryType::Object : BinaryType::String);
         }
         ReadElements(a, static_cast<std::uint64_t>(length), at);
         Object o;
@@ -525,6 +507,11 @@ private:
 };
 
 }  // namespace
+
+std::string OverSizeLimit(std::size_t bytes, std::size_t limit) {
+    return "the stream is " + std::to_string(bytes) + " bytes, more than the " + std::to_string(limit) +
+        " a record may have";
+}
 
 Result<Document> Reader::Read(std::span<const std::uint8_t> bytes, const ReadOptions& options) {
     try {

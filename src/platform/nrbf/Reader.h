@@ -40,6 +40,10 @@ struct ReadOptions {
     ReadLimits limits;
 };
 
+// Why a stream of `bytes` is refused under a limit of `limit` bytes: what Read answers for
+// it, and what every place that checks the size before reading says.
+std::string OverSizeLimit(std::size_t bytes, std::size_t limit);
+
 class Reader {
 public:
     // The stream must be a header, records, and a MessageEnd; bytes after it are counted

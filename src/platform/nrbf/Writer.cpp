@@ -1,5 +1,7 @@
 #include "platform/nrbf/Writer.h"
 
+#include "platform/nrbf/Wire.h"
+
 #include <algorithm>
 #include <map>
 #include <string_view>
@@ -7,6 +9,8 @@
 
 namespace nrbf {
 namespace {
+
+using enum RecordKind;
 
 struct WriteError {
     std::string reason;
@@ -73,7 +77,7 @@ public:
         auto [rootId, isNew] = ids_.Object(root);
         (void)isNew;
         queue_.push_back(root);
-        U8(0);
+        Kind(Header);
         I32(rootId);
         I32(-1);
         I32(1);
@@ -82,7 +86,7 @@ public:
             std::size_t index = queue_[next];
             WriteObject(*objects_[index], ids_.IdOf(index));
         }
-        U8(11);
+        Kind(MessageEnd);
         return std::move(out_);
     }
 
@@ -110,17 +114,11 @@ private:
     [[noreturn]] static void Throw(std::string reason) { throw WriteError{std::move(reason)}; }
 
     void U8(std::uint8_t v) { out_.push_back(v); }
-    void LE(std::uint64_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-    void I32(std::int32_t v) { LE(static_cast<std::uint32_t>(v), 4); }
+    void Kind(RecordKind k) { out_.push_back(KindByte(k)); }
+    void LE(std::uint64_t v, int bytes) { AppendLE(out_, v, static_cast<std::size_t>(bytes)); }
+    void I32(std::int32_t v) { AppendI32(out_, v); }
     void String(const std::string& s) {
-        std::uint32_t n = static_cast<std::uint32_t>(s.size());
-        do {
-            std::uint8_t b = n & 0x7f;
-            n >>= 7;
-            U8(n != 0 ? (b | 0x80) : b);
-        } while (n != 0);
+        AppendLengthPrefix(out_, static_cast<std::uint32_t>(s.size()));
         out_.insert(out_.end(), s.begin(), s.end());
     }
 
@@ -152,7 +150,7 @@ private:
         if (it != libraries_.end()) return it->second;
         std::int32_t id = ids_.NewLibrary();
         libraries_.emplace(name, id);
-        U8(12);
+        Kind(BinaryLibrary);
         I32(id);
         String(name);
         return id;
@@ -178,7 +176,7 @@ private:
     void WriteObject(const Object& o, std::int32_t id) {
         if (const ClassObject* c = o.AsClass()) return WriteClass(*c, id);
         if (const ArrayObject* a = o.AsArray()) return WriteArray(*a, id);
-        U8(6);
+        Kind(BinaryObjectString);
         I32(id);
         String(o.AsString()->value);
     }
@@ -188,13 +186,13 @@ private:
         // no copies.
         auto it = shapes_.find({c.library, c.name});
         if (it != shapes_.end() && SameMembers(*it->second.first, c)) {
-            U8(1);
+            Kind(ClassWithId);
             I32(id);
             I32(it->second.firstId);
         } else {
             if (!c.library.empty()) Library(c.library);
             for (const Member& m : c.members) NeedLibraryOf(m.type);
-            U8(c.library.empty() ? 4 : 5);
+            Kind(c.library.empty() ? SystemClassWithMembersAndTypes : ClassWithMembersAndTypes);
             I32(id);
             String(c.name);
             I32(static_cast<std::int32_t>(c.members.size()));
@@ -218,9 +216,9 @@ private:
     }
 
     void ValueRecord(const Value& v) {
-        if (v.IsNull()) return U8(10);
+        if (v.IsNull()) return Kind(ObjectNull);
         if (v.IsPrimitive()) {
-            U8(8);
+            Kind(MemberPrimitiveTyped);
             U8(static_cast<std::uint8_t>(v.AsPrimitive().type));
             return RawValue(v.AsPrimitive());
         }
@@ -230,13 +228,13 @@ private:
         const Object* target = objects_[index];
         auto [id, isNew] = ids_.Object(index);
         if (isNew && target->AsString() != nullptr) {
-            U8(6);
+            Kind(BinaryObjectString);
             I32(id);
             String(target->AsString()->value);
             return;
         }
         if (isNew) queue_.push_back(index);
-        U8(9);
+        Kind(MemberReference);
         I32(id);
     }
 
@@ -250,17 +248,17 @@ private:
         bool single = a.shape == ArrayShape::Single && a.lengths.size() == 1;
         BinaryType element = a.elementType.binary;
         if (single && element == BinaryType::Primitive) {
-            U8(15);
+            Kind(ArraySinglePrimitive);
             I32(id);
             I32(a.lengths[0]);
             U8(static_cast<std::uint8_t>(a.elementType.primitive));
         } else if (single && (element == BinaryType::Object || element == BinaryType::String)) {
-            U8(element == BinaryType::Object ? 16 : 17);
+            Kind(element == BinaryType::Object ? ArraySingleObject : ArraySingleString);
             I32(id);
             I32(a.lengths[0]);
         } else {
             NeedLibraryOf(a.elementType);
-            U8(7);
+            Kind(BinaryArray);
             I32(id);
             U8(static_cast<std::uint8_t>(a.shape));
             I32(static_cast<std::int32_t>(a.lengths.size()));
@@ -285,12 +283,12 @@ private:
             std::size_t run = 0;
             while (i < a.elements.size() && a.elements[i].IsNull()) ++run, ++i;
             if (run == 1) {
-                U8(10);
+                Kind(ObjectNull);
             } else if (run < 256) {
-                U8(13);
+                Kind(ObjectNullMultiple256);
                 U8(static_cast<std::uint8_t>(run));
             } else {
-                U8(14);
+                Kind(ObjectNullMultiple);
                 I32(static_cast<std::int32_t>(run));
             }
         }

@@ -32,8 +32,7 @@ inline const Figure* FigureOf(int id) {
 }
 
 inline std::string FixtureText(const std::string& name) {
-    std::ifstream in(std::string(MB_SOURCE_DIR) + "/tests/gameflow/progress/fixtures/" + name + ".b64",
-                     std::ios::binary);
+    std::ifstream in(std::string(MB_FIXTURE_DIR) + "/nrbf/" + name + ".b64", std::ios::binary);
     std::string s(std::istreambuf_iterator<char>(in), {});
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
     EXPECT_FALSE(s.empty()) << "fixture " << name;

@@ -33,6 +33,14 @@ std::string AnotherClass() {
     return nrbf::Base64::Encode(bytes.Value());
 }
 
+// Base64 text for more bytes than a record may have, ending in a character outside the
+// alphabet: refused for its length before it is decoded, or for the character after.
+std::string Oversized() {
+    std::string t(4 * ((nrbf::ReadLimits{}.maxInputBytes + 3) / 3), 'A');
+    t.back() = '!';
+    return t;
+}
+
 struct Damage {
     const char* name;
     std::function<void(KeyValueStore&)> apply;
@@ -47,6 +55,7 @@ std::vector<Damage> Damages() {
         {"truncated stream", text(Truncated()), ""},
         {"valid stream of another class", text(AnotherClass()), "ProgressManager+Settings"},
         {"garbage after valid Base64", text(FixtureText("fresh") + "#tail"), ""},
+        {"longer than any record", text(Oversized()), "a record may have"},
         {"a number instead of text", [](KeyValueStore& s) { s.SetInt(kKey, 5); }, "not text"},
     };
 }

@@ -1,5 +1,5 @@
 #include "RecordGraph.h"
-#include "RecordJson.h"
+#include "RecordSamples.h"
 #include "SaveDataFiles.h"
 
 #include "gameflow/DataSaveCodec.h"
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
 #include <functional>
 
 using namespace nrbf;
@@ -21,11 +22,11 @@ DecodedDataSave MustDecode(std::string_view text) {
     return r.Ok() ? r.Value() : DecodedDataSave{};
 }
 
-DecodedDataSave Fixture(const std::string& name) { return MustDecode(ReadFile(SharedFixtureDir() + name + ".b64")); }
+DecodedDataSave Fixture(const std::string& name) { return MustDecode(ReadFile(FixtureDir() + name + ".b64")); }
 DecodedDataSave Extra(const std::string& name) { return MustDecode(ReadFile(ExtraRecordDir() + name + ".b64")); }
 
 std::vector<std::uint8_t> FixtureBytes(const std::string& name) {
-    return Base64::Decode(ReadFile(SharedFixtureDir() + name + ".b64")).Value();
+    return Base64::Decode(ReadFile(FixtureDir() + name + ".b64")).Value();
 }
 
 std::vector<BlockData> Blocks(std::initializer_list<std::pair<int, int>> xy) {
@@ -42,7 +43,7 @@ bool HasWarning(const DecodedDataSave& d, std::string_view text) {
 
 TEST(DataSaveCodec, EveryFormatterRecordDecodesToItsJsonValues) {
     int checked = 0;
-    for (const std::string& dir : {SharedFixtureDir(), ExtraRecordDir()}) {
+    for (const std::string& dir : {FixtureDir(), ExtraRecordDir()}) {
         for (const std::string& name : RecordNames(dir)) {
             JsonRecord want = RecordFromJson(ReadJson(dir + name + ".json"));
             DecodedDataSave got = MustDecode(ReadFile(dir + name + ".b64"));
@@ -92,7 +93,7 @@ TEST(DataSaveCodec, WriterGivesTheFormattersBytesForEveryRecordItCanHold) {
     // Records with shared objects, stale slots, null lists or no member types are read,
     // but stored the way we always store; every other formatter record comes out exactly.
     const std::vector<std::string> notKept = {"untyped", "shared", "shared-block", "stale", "null-lists"};
-    for (const std::string& dir : {SharedFixtureDir(), ExtraRecordDir()}) {
+    for (const std::string& dir : {FixtureDir(), ExtraRecordDir()}) {
         for (const std::string& name : RecordNames(dir)) {
             if (std::find(notKept.begin(), notKept.end(), name) != notKept.end()) continue;
             std::string text = ReadFile(dir + name + ".b64");
@@ -103,7 +104,7 @@ TEST(DataSaveCodec, WriterGivesTheFormattersBytesForEveryRecordItCanHold) {
 }
 
 TEST(DataSaveCodec, ANewRecordIsTheFreshFixture) {
-    EXPECT_EQ(DataSaveCodec::ToBase64(DataSave{}), ReadFile(SharedFixtureDir() + "fresh.b64"));
+    EXPECT_EQ(DataSaveCodec::ToBase64(DataSave{}), ReadFile(FixtureDir() + "fresh.b64"));
 }
 
 TEST(DataSaveCodec, ListOperationsKeepTheFormattersShapes) {
@@ -119,7 +120,7 @@ TEST(DataSaveCodec, ListOperationsKeepTheFormattersShapes) {
     for (const BlockData& b : mid.blocksCurrent) d.blocksCurrent.Add(b);
     d.idFigures.Set(0, 301);
     d.idFigures.Set(1, 500);
-    EXPECT_EQ(DataSaveCodec::ToBase64(d), ReadFile(SharedFixtureDir() + "midgame.b64"));
+    EXPECT_EQ(DataSaveCodec::ToBase64(d), ReadFile(FixtureDir() + "midgame.b64"));
 
     // Undo: the boards change places, figures 0 and 2 and the scores are exchanged.
     d.isBackMoveNow = true;
@@ -128,7 +129,7 @@ TEST(DataSaveCodec, ListOperationsKeepTheFormattersShapes) {
     d.idFigures.Set(2, d.idFigures[0]);
     d.idFigures.Set(0, used);
     std::swap(d.score, d.lastScore);
-    EXPECT_EQ(DataSaveCodec::ToBase64(d), ReadFile(SharedFixtureDir() + "after-undo.b64"));
+    EXPECT_EQ(DataSaveCodec::ToBase64(d), ReadFile(FixtureDir() + "after-undo.b64"));
 }
 
 TEST(DataSaveCodec, TheOldLayoutKeepsItsTwoFigures) {
@@ -341,12 +342,12 @@ TEST(DataSaveCodec, RejectsRecordsOfTheWrongShape) {
 }
 
 TEST(DataSaveCodec, DamagedTextAndBytesAreErrors) {
-    for (const std::string& name : RecordNames(SharedFixtureDir())) {
+    for (const std::string& name : RecordNames(FixtureDir())) {
         std::vector<std::uint8_t> bytes = FixtureBytes(name);
         for (std::size_t n = 0; n < bytes.size(); ++n)
             ASSERT_FALSE(DataSaveCodec::FromBytes(std::span(bytes.data(), n)).Ok()) << name << " cut at " << n;
     }
-    std::string text = ReadFile(SharedFixtureDir() + "midgame.b64");
+    std::string text = ReadFile(FixtureDir() + "midgame.b64");
     EXPECT_FALSE(DataSaveCodec::FromBase64(text.substr(0, text.size() - 4)).Ok());  // valid Base64, cut stream
     EXPECT_FALSE(DataSaveCodec::FromBase64(text.substr(0, text.size() - 1)).Ok());
     EXPECT_FALSE(DataSaveCodec::FromBase64(text + "\n").Ok());
@@ -355,6 +356,36 @@ TEST(DataSaveCodec, DamagedTextAndBytesAreErrors) {
     auto garbage = DataSaveCodec::FromBase64(Base64::Encode(std::vector<std::uint8_t>(64, 0x41)));
     ASSERT_FALSE(garbage.Ok());
     EXPECT_NE(garbage.Reason().find("does not start with a header"), std::string::npos) << garbage.Reason();
+}
+
+TEST(DataSaveCodec, StoredTextForMoreThanARecordMayHoldIsRefusedBeforeDecoding) {
+    // Every text ends in a character outside the alphabet: decoding it would fail there, so
+    // the reason tells whether the length was looked at first.
+    const std::size_t limit = DataSaveCodec::ReadOptions().limits.maxInputBytes;
+    const std::size_t atLimit = 4 * (limit / 3) + 4;  // limit / 3 * 3 + 3 bytes, less the "==" padding
+    struct Case {
+        std::size_t length;
+        const char* tail;
+        std::size_t bytes;  // what the text would decode to; 0: within the limit
+    };
+    const Case cases[] = {
+        {atLimit, "A==", 0},
+        {atLimit, "AA=", limit + 1},
+        {atLimit + 4, "A==", limit + 3},
+        {atLimit + 3, "", limit + 4},  // not even whole groups
+        {5 * limit, "", 5 * limit / 4 * 3},
+    };
+    for (const Case& c : cases) {
+        std::string text(c.length, 'A');
+        text.replace(text.size() - std::strlen(c.tail) - 1, std::string::npos, std::string("!") + c.tail);
+        auto r = DataSaveCodec::FromBase64(text);
+        ASSERT_FALSE(r.Ok());
+        const bool bySize = r.Reason().find("a record may have") != std::string::npos;
+        EXPECT_EQ(bySize, c.bytes != 0) << c.length << c.tail << ": " << r.Reason();
+        if (c.bytes != 0) {
+            EXPECT_NE(r.Reason().find(std::to_string(c.bytes) + " bytes"), std::string::npos) << r.Reason();
+        }
+    }
 }
 
 TEST(DataSaveCodec, RandomRecordsSurviveARoundTrip) {

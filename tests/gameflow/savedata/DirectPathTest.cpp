@@ -1,7 +1,7 @@
 // The direct writer and reader of the stored record against the document model they stand
 // in for: the same bytes, the same record, warnings and library, the same errors.
 #include "RecordGraph.h"
-#include "RecordJson.h"
+#include "RecordSamples.h"
 #include "SaveDataFiles.h"
 
 #include "gameflow/DataSaveCodec.h"
@@ -86,7 +86,7 @@ std::vector<DataSave> CornerRecords() {
 // Every record a fixture holds, with its library.
 std::vector<std::pair<DataSave, std::string>> FixtureRecords() {
     std::vector<std::pair<DataSave, std::string>> records;
-    for (const std::string& dir : {SharedFixtureDir(), ExtraRecordDir()})
+    for (const std::string& dir : {FixtureDir(), ExtraRecordDir()})
         for (const std::string& name : RecordNames(dir)) {
             JsonRecord r = RecordFromJson(ReadJson(dir + name + ".json"));
             records.emplace_back(r.record, r.library);
@@ -115,7 +115,7 @@ TEST(DataSaveDirectPath, ReadsTheFormattersLayoutAndLeavesTheRestToTheDocumentMo
     // null lists and blocks, stale blocks and records without member types are not.
     const std::vector<std::string> notDirect = {"untyped", "shared", "shared-block", "stale", "null-lists"};
     int direct = 0;
-    for (const std::string& dir : {SharedFixtureDir(), ExtraRecordDir()}) {
+    for (const std::string& dir : {FixtureDir(), ExtraRecordDir()}) {
         for (const std::string& name : RecordNames(dir)) {
             std::vector<std::uint8_t> bytes = BytesOf(dir + name + ".b64");
             EXPECT_EQ(ReadersDisagree(bytes), "") << name;
@@ -152,7 +152,7 @@ TEST(DataSaveDirectPath, ReadsTheFormattersLayoutAndLeavesTheRestToTheDocumentMo
 TEST(DataSaveDirectPath, DamagedRecordsGiveTheDocumentModelsErrors) {
     std::vector<std::vector<std::uint8_t>> originals;
     for (const char* name : {"midgame", "fresh", "spare-capacity"})
-        originals.push_back(BytesOf(SharedFixtureDir() + name + ".b64"));
+        originals.push_back(BytesOf(FixtureDir() + name + ".b64"));
     originals.push_back(BytesOf(ExtraRecordDir() + "other-version.b64"));
 
     for (const auto& original : originals) {

@@ -12,7 +12,7 @@ namespace {
 TEST(PrefsSerializer, StoresTheRecordAsBase64TextAndLoadsItBack) {
     MemoryStore store;
     PrefsSerializer::Save(store, "progress", DataSave{});
-    EXPECT_EQ(store.GetString("progress"), ReadFile(SharedFixtureDir() + "fresh.b64"));
+    EXPECT_EQ(store.GetString("progress"), ReadFile(FixtureDir() + "fresh.b64"));
 
     DataSave d;
     d.score = 77;
@@ -40,7 +40,7 @@ TEST(PrefsSerializer, AMissingOrEmptyEntryIsNoRecord) {
 TEST(PrefsSerializer, ADamagedEntryIsAnErrorAndStaysInTheStore) {
     MemoryStore store;
     LogCapture log;
-    std::string fresh = ReadFile(SharedFixtureDir() + "fresh.b64");
+    std::string fresh = ReadFile(FixtureDir() + "fresh.b64");
     for (const std::string& damaged : {std::string("AAAA%%%%"), fresh.substr(0, fresh.size() - 8)}) {
         store.SetString("progress", damaged);
         auto r = PrefsSerializer::Load(store, "progress");

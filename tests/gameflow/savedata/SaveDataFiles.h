@@ -1,4 +1,4 @@
-// Where the stored-record tests find their records: the shared fixtures, and the extra
+// Where the stored-record tests find their records: the fixtures in tests/fixtures/nrbf, and the extra
 // formatter records in data/.
 #pragma once
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-inline std::string SharedFixtureDir() { return std::string(MB_SHARED_DIR) + "/fixtures/nrbf/"; }
+inline std::string FixtureDir() { return std::string(MB_FIXTURE_DIR) + "/nrbf/"; }
 inline std::string ExtraRecordDir() { return std::string(MB_SOURCE_DIR) + "/tests/gameflow/savedata/data/"; }
 
 inline std::string ReadFile(const std::string& path) {

@@ -68,16 +68,14 @@ inline std::string Trimmed(std::string s) {
     return s;
 }
 
-inline std::string FixturePath(const std::string& name) {
-    return std::string(MB_SHARED_DIR) + "/fixtures/nrbf/" + name;
-}
+inline std::string FixturePath(const std::string& name) { return std::string(MB_FIXTURE_DIR) + "/nrbf/" + name; }
 
 inline std::vector<std::uint8_t> FixtureBytes(const std::string& name) {
     auto bytes = nrbf::Base64::Decode(Trimmed(ReadText(FixturePath(name + ".b64"))));
     return bytes.Ok() ? bytes.Value() : std::vector<std::uint8_t>{};
 }
 
-// Every NAME.b64 of the shared fixtures, sorted.
+// Every NAME.b64 of the record fixtures (tests/fixtures/nrbf), sorted.
 inline std::vector<std::string> FixtureNames() {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(FixturePath("")))

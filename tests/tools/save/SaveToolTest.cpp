@@ -1,4 +1,4 @@
-// The save inspector: the record commands on the shared record fixtures and on bad input,
+// The save inspector: the record commands on the record fixtures and on bad input,
 // the data-folder commands on a temporary store, and one run of the program.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -28,7 +28,7 @@ using nlohmann::json;
 
 namespace {
 
-const fs::path kFixtures = fs::path(MB_SHARED_DIR) / "fixtures" / "nrbf";
+const fs::path kFixtures = fs::path(MB_FIXTURE_DIR) / "nrbf";
 const std::string kKey{ProgressManager::kDefaultDataName};
 
 std::string ReadFile(const fs::path& path) {
@@ -140,6 +140,38 @@ TEST(SaveToolRecords, BadInputIsRefusedWithTheReason) {
         EXPECT_EQ(o.status, 1);
         EXPECT_TRUE(o.out.empty()) << o.out;
         EXPECT_NE(o.err.find(c.reason), std::string::npos) << o.err;
+    }
+}
+
+TEST(SaveToolRecords, EncodeWritesOnlyRecordsItsOwnReaderTakes) {
+    // A block takes 22 bytes of the stream; the reader takes at most 16 MiB, 2^20 array
+    // slots in all (the figures' 4 included) and 64 MiB of class and member names.
+    auto withBlocks = [](std::size_t n, const std::string& capacity) {
+        std::string items;
+        for (std::size_t i = 0; i < n; ++i) items += i == 0 ? "[1,2]" : ",[1,2]";
+        return R"({"blocksCurrent": {)" + capacity + R"("items": [)" + items + "]}}";
+    };
+    struct Case {
+        std::size_t blocks;
+        std::string capacity;
+        const char* refusal;  // nullptr: written, and read back by check
+    } cases[] = {
+        {400000, R"("capacity": 400000, )", nullptr},
+        {600000, "", "beyond the limit of 1048576 elements"},         // the list grew to 2^20 slots
+        {700000, R"("capacity": 700000, )", "names pass the limit"},  // 103 bytes of names a block
+        {800000, R"("capacity": 800000, )", "is 17601356 bytes, more than the 16777216 a record may have"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.blocks) + " blocks");
+        Outcome o = Tool({"encode"}, withBlocks(c.blocks, c.capacity));
+        if (c.refusal == nullptr) {
+            ASSERT_EQ(o.status, 0) << o.err;
+            EXPECT_EQ(Tool({"check"}, o.out).status, 0);
+            continue;
+        }
+        EXPECT_EQ(o.status, 1);
+        EXPECT_TRUE(o.out.empty()) << o.out.size() << " characters written";
+        EXPECT_NE(o.err.find(c.refusal), std::string::npos) << o.err;
     }
 }
 

@@ -1,5 +1,5 @@
 // Our writer and reader of the stored record on line-based input, so that a script can
-// hold them against the reference formatter's oracle:
+// hold them against the reference formatter (tools/nrbf-reference):
 //
 //   nrbf_roundtrip encode             JSON records, one a line -> our Base64, one a line
 //   nrbf_roundtrip decode             Base64 lines -> the records as JSON lines
@@ -10,7 +10,7 @@
 //
 // A line that fails gives "!reason" (encode) or {"error": reason} (decode); the exit
 // status is then 1.
-#include "RecordJson.h"
+#include "RecordSamples.h"
 
 #include "gameflow/DataSaveCodec.h"
 

@@ -1,4 +1,4 @@
-#include "RecordJson.h"
+#include "RecordSamples.h"
 
 #include "gameflow/DataSaveCodec.h"
 
@@ -13,81 +13,11 @@ using nlohmann::json;
 
 namespace {
 
-std::int32_t Int(const json& j, const char* key, std::int32_t dflt) {
-    return j.contains(key) ? j.at(key).get<std::int32_t>() : dflt;
-}
-
-bool Bool(const json& j, const char* key, bool dflt) { return j.contains(key) ? j.at(key).get<bool>() : dflt; }
-
-float Float(const json& j) {
-    if (j.contains("adsShowKBits")) {
-        std::string s = j.at("adsShowKBits").get<std::string>();
-        return std::bit_cast<float>(static_cast<std::uint32_t>(std::stoul(s.substr(2), nullptr, 16)));
-    }
-    if (!j.contains("adsShowK")) return 1.0f;
-    const json& v = j.at("adsShowK");
-    if (v.is_string()) {
-        std::string s = v.get<std::string>();
-        if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
-        if (s == "Infinity") return std::numeric_limits<float>::infinity();
-        if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
-        throw std::runtime_error("adsShowK: " + s);
-    }
-    // Through the text, so "1.05" gives the float nearest to 1.05, not a double's rounding.
-    std::string text = v.dump();
-    float f = 0;
-    std::from_chars(text.data(), text.data() + text.size(), f);
-    return f;
-}
-
-// Items, capacity and counter of a list in any of its JSON forms.
-template <class T, class ItemFn> RecordList<T> List(const json& v, ItemFn item) {
-    if (v.is_null()) return {};
-    const json& items = v.is_array() ? v : v.value("items", json::array());
-    RecordList<T> grown;
-    std::vector<T> kept;
-    for (const json& e : items) {
-        grown.Add(T{});  // capacity as adding every slot, null ones included, gives
-        if (auto t = item(e)) kept.push_back(*t);
-    }
-    std::int32_t capacity = grown.Capacity();
-    std::int32_t version = static_cast<std::int32_t>(items.size());
-    if (v.is_object()) {
-        capacity = v.value("capacity", capacity);
-        version = v.value("_version", version);
-    }
-    return RecordList<T>::Stored(std::move(kept), capacity, version);
-}
-
-std::optional<BlockData> Block(const json& e) {
-    if (e.is_null()) return std::nullopt;
-    if (e.is_array()) return BlockData(e.at(0).get<std::int32_t>(), e.at(1).get<std::int32_t>());
-    return BlockData(e.at("posX").get<std::int32_t>(), e.at("posY").get<std::int32_t>());
-}
-
-std::optional<std::int32_t> IntItem(const json& e) { return e.get<std::int32_t>(); }
-
 std::string Hex8(std::uint32_t bits) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%08X", bits);
     return buf;
 }
-
-json FloatJson(float f) {
-    if (std::isnan(f)) return "NaN";
-    if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);  // the shortest text that reads back
-    return json::parse(std::string(buf, res.ptr));
-}
-
-template <class T, class ItemFn> json ListJson(const RecordList<T>& l, ItemFn item) {
-    json items = json::array();
-    for (const T& t : l) items.push_back(item(t));
-    return json{{"capacity", l.Capacity()}, {"_version", l.Version()}, {"items", std::move(items)}};
-}
-
-json BlockJson(const BlockData& b) { return json{{"posX", b.posX}, {"posY", b.posY}}; }
 
 std::int32_t AnyInt(std::mt19937& rng) {
     switch (rng() % 6) {
@@ -117,51 +47,13 @@ template <class T, class Gen> RecordList<T> RandomList(std::mt19937& rng, int ma
 }  // namespace
 
 JsonRecord RecordFromJson(const json& j) {
-    JsonRecord r;
-    DataSave& d = r.record;
-    r.library = j.value("library", std::string(DataSaveCodec::kLibrary));
-    r.untyped = j.value("typeFormat", std::string()) == "TypesWhenNeeded";
-    d.version = Int(j, "version", 1);
-    d.countLaunch = Int(j, "countLaunch", 1);
-    d.boost1 = Int(j, "boost1", 3);
-    d.boost2 = Int(j, "boost2", 3);
-    d.bestScore = Int(j, "bestScore", 0);
-    d.score = Int(j, "score", 0);
-    d.lastScore = Int(j, "lastScore", 0);
-    d.isContinueGame = Bool(j, "isContinueGame", true);
-    if (j.contains("idFigures")) d.idFigures = List<std::int32_t>(j.at("idFigures"), IntItem);
-    d.lastPastNumFigures = Int(j, "lastPastNumFigures", 0);
-    d.isBackMoveNow = Bool(j, "isBackMoveNow", false);
-    d.isCanContinueScreen = Bool(j, "isCanContinueScreen", true);
-    if (j.contains("blocksCurrent")) d.blocksCurrent = List<BlockData>(j.at("blocksCurrent"), Block);
-    if (j.contains("blocksPrevious")) {
-        const json& p = j.at("blocksPrevious");
-        d.blocksPrevious = p.is_object() && p.contains("sameAs") ? d.blocksCurrent : List<BlockData>(p, Block);
-    }
-    d.adsShowK = Float(j);
-    return r;
+    auto r = RecordJson::FromJson(j, RecordJson::Form::Formatter);
+    if (!r) throw std::runtime_error(r.Reason());
+    return std::move(r).Value();
 }
 
 json RecordToJson(const DataSave& d, std::string_view library) {
-    json j = json::object();
-    j["library"] = std::string(library);
-    j["version"] = d.version;
-    j["countLaunch"] = d.countLaunch;
-    j["boost1"] = d.boost1;
-    j["boost2"] = d.boost2;
-    j["bestScore"] = d.bestScore;
-    j["score"] = d.score;
-    j["lastScore"] = d.lastScore;
-    j["isContinueGame"] = d.isContinueGame;
-    j["idFigures"] = ListJson(d.idFigures, [](std::int32_t v) { return json(v); });
-    j["lastPastNumFigures"] = d.lastPastNumFigures;
-    j["isBackMoveNow"] = d.isBackMoveNow;
-    j["isCanContinueScreen"] = d.isCanContinueScreen;
-    j["blocksCurrent"] = ListJson(d.blocksCurrent, BlockJson);
-    j["blocksPrevious"] = ListJson(d.blocksPrevious, BlockJson);
-    j["adsShowK"] = FloatJson(d.adsShowK);
-    j["adsShowKBits"] = Hex8(std::bit_cast<std::uint32_t>(d.adsShowK));
-    return j;
+    return json::parse(RecordJson::ToJson(d, std::string(library)).dump());
 }
 
 bool SameRecord(const DataSave& a, const DataSave& b) { return RecordDifference(a, b).empty(); }
