@@ -105,9 +105,6 @@ public:
     // A fresh request with the two test devices.
     AdRequest BuildRequest() const;
 
-    // The hand-over between the SDK's threads and the main thread; see the .cpp.
-    class Inbox;
-
 protected:
     void Awake() override;
     void Start() override;
@@ -116,6 +113,8 @@ protected:
     void OnApplicationQuit() override;
 
 private:
+    class Inbox;  // the hand-over between the SDK's threads and the main thread; see the .cpp
+
     void RequestBanner();
     void RequestInterstitial();
     void DropInterstitial();
