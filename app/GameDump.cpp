@@ -1,5 +1,6 @@
 #include "app/GameDump.h"
 
+#include "ads/MarletController.h"
 #include "board/BlockSelected.h"
 #include "board/FieldController.h"
 #include "gameflow/DataSaveCodec.h"
@@ -86,6 +87,15 @@ nlohmann::ordered_json BoardJson() {
     return out;
 }
 
+// --- ads: whether a banner is up, and how many interstitials and rewarded videos the ad
+// controller has shown (false and 0 while the run has no controller).
+nlohmann::ordered_json AdsJson() {
+    const Ads::MarletController* ads = Ads::MarletController::Instance();
+    return {{"banner", ads != nullptr && ads->BannerUp()},
+            {"interstitials", ads ? ads->InterstitialsShown() : 0},
+            {"rewarded", ads ? ads->RewardedShown() : 0}};
+}
+
 nlohmann::ordered_json ButtonsJson(Engine& engine) {
     auto out = nlohmann::ordered_json::array();
     for (KButton* b : engine.FindAll<KButton>()) {
@@ -155,5 +165,6 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
     }
     j["analytics"] = events;
     j["progressBackup"] = ProgressBackupJson();
+    j["ads"] = AdsJson();
     return j;
 }

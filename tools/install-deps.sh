@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ccache pkg-config
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
+  # ThreadSanitizer's runtime for .ci/checks/tsan.sh (GCC's; build-essential brings it too)
+  libtsan2
   # storage
   libsqlite3-dev
   # window, drawing, text, sound, images, command line

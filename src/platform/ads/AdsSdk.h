@@ -29,6 +29,8 @@ public:
     BannerView& operator=(const BannerView&) = delete;
 
     virtual void LoadAd(const AdRequest& request) = 0;
+    // True from a completed load until Destroy: the banner is on screen.
+    virtual bool IsLoaded() const = 0;
     // Takes the banner down for good; later calls do nothing.
     virtual void Destroy() = 0;
 

@@ -82,6 +82,7 @@ public:
         : record_(std::move(record)), shared_(std::move(shared)) {}
     ~FakeBanner() override { record_->MarkDestroyed(true); }
     void LoadAd(const AdRequest& request) override { record_->RecordLoad(request, {}, shared_->loadsAtOnce); }
+    bool IsLoaded() const override { return record_->IsLoaded(); }
     void Destroy() override { record_->MarkDestroyed(false); }
 
 private:

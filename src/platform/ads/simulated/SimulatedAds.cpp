@@ -211,6 +211,7 @@ public:
             }
         });
     }
+    bool IsLoaded() const override { return LoadedNow(*state_); }
     void Destroy() override {
         if (!state_->Alive()) return;
         Teardown(*core_, *state_);
