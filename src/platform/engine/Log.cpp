@@ -1,5 +1,7 @@
 #include "platform/engine/Log.h"
 
+#include "platform/engine/CappedFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,101 +11,10 @@
 #include <system_error>
 
 namespace {
-namespace fs = std::filesystem;
-
-// The log's file: appended to, capped and rotated once.
-class LogFile {
-public:
-    bool IsOpen() const { return !path_.empty(); }
-    const fs::path& Path() const { return path_; }
-
-    bool Start(const fs::path& path, std::uintmax_t maxBytes, std::string& error) {
-        Stop();
-        path_ = path;
-        maxBytes_ = maxBytes;
-        if (Open(error)) return true;
-        path_.clear();
-        return false;
-    }
-    void Stop() {
-        out_.close();
-        out_.clear();
-        path_.clear();
-    }
-
-    // False, with the reason, when the line could not be written (it is then lost, and
-    // the file is opened afresh for the next one).
-    bool Append(const std::string& line, std::string& error) {
-        if (!out_.is_open() && !Open(error)) return false;
-        if (bytes_ > 0 && bytes_ + line.size() > maxBytes_ && !Rotate(error)) return false;
-        if (endsMidLine_) out_.put('\n');
-        out_.write(line.data(), static_cast<std::streamsize>(line.size()));
-        out_.flush();
-        if (!out_) {
-            error = std::strerror(errno);
-            out_.close();
-            out_.clear();
-            return false;
-        }
-        bytes_ += line.size() + (endsMidLine_ ? 1 : 0);
-        endsMidLine_ = false;
-        return true;
-    }
-
-private:
-    bool Open(std::string& error) {
-        out_.clear();
-        errno = 0;
-        out_.open(path_, std::ios::binary | std::ios::app);
-        if (!out_.is_open()) {
-            error = errno != 0 ? std::strerror(errno) : "cannot open it";
-            out_.clear();
-            return false;
-        }
-        std::error_code ec;
-        const std::uintmax_t size = fs::is_regular_file(path_, ec) ? fs::file_size(path_, ec) : 0;
-        bytes_ = ec ? 0 : size;
-        endsMidLine_ = false;
-        if (bytes_ > 0) {
-            std::ifstream last(path_, std::ios::binary);
-            char c = '\n';
-            if (last.seekg(-1, std::ios::end)) last.get(c);
-            endsMidLine_ = c != '\n';
-        }
-        return true;
-    }
-
-    bool Rotate(std::string& error) {
-        out_.close();
-        out_.clear();
-        std::error_code ec;
-        // Only a plain file is moved aside (never a device someone pointed the log at).
-        fs::path rotated = path_;
-        rotated += ".1";
-        if (fs::is_regular_file(path_, ec)) fs::rename(path_, rotated, ec);
-        // Keeping the cap matters more than the old lines: when it cannot be moved aside,
-        // the file starts over in place.
-        out_.open(path_, std::ios::binary | (ec ? std::ios::trunc : std::ios::app));
-        if (!out_.is_open()) {
-            error = std::strerror(errno);
-            out_.clear();
-            return false;
-        }
-        bytes_ = 0;
-        endsMidLine_ = false;
-        return true;
-    }
-
-    fs::path path_;
-    std::uintmax_t maxBytes_ = Log::kDefaultMaxFileBytes;
-    std::ofstream out_;
-    std::uintmax_t bytes_ = 0;
-    bool endsMidLine_ = false;  // the file's last line has no line break (a cut write)
-};
 
 struct LogState {
     std::mutex mutex;
-    LogFile file;
+    CappedFile file;
     bool fileFailing = false;  // said once; quiet until a line gets through again
     bool toStderr = true;
     LogLevel minLevel = LogLevel::Info;
@@ -131,7 +42,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.capture != nullptr) { s.capture->entries_.push_back({level, std::string(text)}); }
     if (level < s.minLevel) return;
     if (s.toStderr && s.capture == nullptr) { std::cerr << Prefix(level) << text << '\n'; }
-    if (!s.file.IsOpen()) return;
+    if (!s.file.IsSet()) return;
     std::string line = Prefix(level);
     line.append(text);
     line += '\n';
@@ -140,14 +51,16 @@ void Log::Write(LogLevel level, std::string_view text) {
         if (s.capture != nullptr) s.capture->entries_.push_back({asideLevel, asideText});
         if (s.toStderr && s.capture == nullptr) std::cerr << Prefix(asideLevel) << asideText << '\n';
     };
-    std::string error;
-    if (s.file.Append(line, error)) {
+    const Expected<> written = s.file.Append(line);
+    if (const std::string problem = s.file.TakeRotationProblem(); !problem.empty())
+        aside(LogLevel::Warning, "Log: " + problem);
+    if (written) {
         if (s.fileFailing) aside(LogLevel::Info, "Log: writing to " + s.file.Path().string() + " again");
         s.fileFailing = false;
     } else if (!s.fileFailing) {
         s.fileFailing = true;
         aside(LogLevel::Error,
-              "Log: cannot write " + s.file.Path().string() + " (" + error +
+              "Log: cannot write " + s.file.Path().string() + " (" + written.Why() +
                   "); its lines are dropped until it can be written again");
     }
 }
@@ -158,9 +71,15 @@ bool Log::SetFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
     {
         std::lock_guard lock(s.mutex);
         s.fileFailing = false;
-        s.file.Stop();
+        s.file = CappedFile();
         if (path.empty()) return true;
-        if (s.file.Start(path, maxBytes, error)) return true;
+        CappedFile file(path, maxBytes);
+        const Expected<> opened = file.Open();
+        if (opened) {
+            s.file = std::move(file);
+            return true;
+        }
+        error = opened.Why();
     }
     Error("Cannot open the log file " + path.string() + " (" + error + "); logging to stderr only");
     return false;

@@ -5,12 +5,12 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
 
 #include "platform/analytics/Analytics.h"
+#include "platform/engine/CappedFile.h"
 
 class JsonLinesSink : public AnalyticsSink {
 public:
@@ -18,7 +18,7 @@ public:
 
     static constexpr const char* kFileName = "analytics.jsonl";
     static constexpr const char* kRotatedFileName = "analytics.jsonl.1";
-    static constexpr std::uintmax_t kDefaultMaxBytes = 1024 * 1024;
+    static constexpr std::uintmax_t kDefaultMaxBytes = CappedFile::kDefaultMaxBytes;
 
     // Writes into folder/analytics.jsonl (the folder is created when missing). The clock
     // stamps each event (tests pass a fixed one). Before a line would take the file past
@@ -36,17 +36,10 @@ public:
     std::filesystem::path RotatedFilePath() const { return folder_ / kRotatedFileName; }
 
 private:
-    bool Append(const std::string& line, std::string& error);
-    bool Open(std::string& error);
-    bool Rotate(std::string& error);
-
     std::filesystem::path folder_;
     Clock clock_;
-    std::uintmax_t maxBytes_;
 
     std::mutex mutex_;
-    std::ofstream file_;
-    std::uintmax_t fileBytes_ = 0;
-    bool endsMidLine_ = false;  // the file's last line has no line break (a cut write)
+    CappedFile file_;  // flushed per event: a crash loses nothing reported before it
     bool failing_ = false;
 };
