@@ -212,7 +212,7 @@ int RunApp(const AppOptions& o) {
         return 2;
     }
     DrawList drawList;
-    engine.AddFrameHook(FramePhase::Draw, [&] {
+    Subscription drawHook = engine.AddFrameHook(FramePhase::Draw, [&] {
         BuildDrawList(engine, drawList);
         renderer->Draw(drawList);
     });

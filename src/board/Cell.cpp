@@ -8,21 +8,12 @@
 void Cell::Awake() {
     Image* img = image.Get();
     if (!img) return;
+    // The image may sit on another object that outlives the cell: the listeners go with the cell.
     PointerEventTrigger& t = PointerEventTrigger::On(*img->gameObject());
-    trigger_ = &t;
-    listeners_ = {
-        t.Add(PointerEventKind::Enter, [this](PointerEventData&) { Publish(kCodeEnter); }),
-        t.Add(PointerEventKind::Down, [this](PointerEventData&) { Publish(kCodePress); }),
-        t.Add(PointerEventKind::Exit, [this](PointerEventData&) { Publish(kCodeLeave); }),
-        t.Add(PointerEventKind::Up, [this](PointerEventData&) { Publish(kCodeLeave); }),
-    };
-}
-
-// The image may sit on another object that outlives the cell: the listeners go with the cell.
-void Cell::OnDestroy() {
-    if (PointerEventTrigger* t = trigger_.Get())
-        for (int id : listeners_) t->Remove(id);
-    listeners_.clear();
+    t.Add(PointerEventKind::Enter, [this](PointerEventData&) { Publish(kCodeEnter); }).AddTo(this);
+    t.Add(PointerEventKind::Down, [this](PointerEventData&) { Publish(kCodePress); }).AddTo(this);
+    t.Add(PointerEventKind::Exit, [this](PointerEventData&) { Publish(kCodeLeave); }).AddTo(this);
+    t.Add(PointerEventKind::Up, [this](PointerEventData&) { Publish(kCodeLeave); }).AddTo(this);
 }
 
 void Cell::Publish(int code) {

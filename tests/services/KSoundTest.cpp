@@ -264,7 +264,7 @@ TEST_F(KSoundTest, SoundObjectsSurviveSceneChanges) {
     KSound::Play("music", true);
     StepFor(kDt);
     // A tap that also changes the scene in the same frame: its click is not cut off.
-    engine_->AddFrameHook(FramePhase::PointerEvents, [this] {
+    Subscription hook = engine_->AddFrameHook(FramePhase::PointerEvents, [this] {
         if (engine_->clock.frameCount == 2) {
             KSound::Click();
             engine_->LoadScene("Game");

@@ -142,7 +142,7 @@ TEST_F(UiKitTest, AnEditorSetImageTakesTheTapsInsteadOfTheButton) {
     k->gameObject()->SetActive(false);  // the image is read when the button is enabled
     k->gameObject()->SetActive(true);
     int buttonClicks = 0;
-    k->gameObject()->GetComponent<Button>()->onClick.AddListener([&] { ++buttonClicks; });
+    k->gameObject()->GetComponent<Button>()->onClick.AddListener([&] { ++buttonClicks; }).Detach();
 
     Tap(*k->gameObject());
     EXPECT_EQ(buttonClicks, 1);

@@ -152,7 +152,9 @@ TEST_F(Events, EventsBubbleToTheFirstAncestorThatTakesThem) {
     Image* icon = ImageBox(button, "icon", {50, 50}, {100, 100});
     // A trigger that only listens to enter does not stop the click from bubbling.
     int iconEnters = 0;
-    PointerEventTrigger::On(*icon->gameObject()).Add(PointerEventKind::Enter, [&](PointerEventData&) { ++iconEnters; });
+    PointerEventTrigger::On(*icon->gameObject())
+        .Add(PointerEventKind::Enter, [&](PointerEventData&) { ++iconEnters; })
+        .Detach();
     Step();
     Tap({100, 100});
     EXPECT_EQ(iconEnters, 1);
@@ -175,7 +177,9 @@ TEST_F(Events, HitTestOnSpritePixelsLetsACircleCornerThrough) {
     GameObject* canvas = NewCanvas();
     int below = 0, round = 0;
     Image* under = ImageBox(canvas, "under", {0, 0}, {200, 200});
-    PointerEventTrigger::On(*under->gameObject()).Add(PointerEventKind::Click, [&](PointerEventData&) { ++below; });
+    PointerEventTrigger::On(*under->gameObject())
+        .Add(PointerEventKind::Click, [&](PointerEventData&) { ++below; })
+        .Detach();
     Image* circle = ImageBox(canvas, "circle", {0, 0}, {200, 200});
     circle->sprite = Sprites::Circle(100);
     // Read the sprite pixel under the pointer, the way a shaped button does.
@@ -190,7 +194,9 @@ TEST_F(Events, HitTestOnSpritePixelsLetsACircleCornerThrough) {
         }
     };
     circle->gameObject()->AddComponent<SpriteAlphaFilter>();
-    PointerEventTrigger::On(*circle->gameObject()).Add(PointerEventKind::Click, [&](PointerEventData&) { ++round; });
+    PointerEventTrigger::On(*circle->gameObject())
+        .Add(PointerEventKind::Click, [&](PointerEventData&) { ++round; })
+        .Detach();
     Step();
     Tap({100, 100});
     EXPECT_EQ(round, 1);
@@ -251,7 +257,7 @@ TEST_F(Events, AHandlerThatHidesItsObjectGetsNoMoreEvents) {
     GameObject* canvas = NewCanvas();
     Image* img = ImageBox(canvas, "A", {0, 0}, {100, 100});
     img->gameObject()->AddComponent<EventLog>(&log);
-    PointerEventTrigger::On(*img->gameObject()).Add(PointerEventKind::Down, [&](PointerEventData&) {
+    Subscription down = PointerEventTrigger::On(*img->gameObject()).Add(PointerEventKind::Down, [&](PointerEventData&) {
         img->gameObject()->SetActive(false);
     });
     Step();
@@ -266,7 +272,7 @@ TEST_F(Events, PositionsFollowTheScalerOnAnyWindow) {
     RectTransform::Place(*top, {1, 1}, {1, 1}, {0, 0}, {100, 100});
     top->AddComponent<Image>();
     int clicks = 0;
-    PointerEventTrigger::On(*top).Add(PointerEventKind::Click, [&](PointerEventData& e) {
+    Subscription click = PointerEventTrigger::On(*top).Add(PointerEventKind::Click, [&](PointerEventData& e) {
         ++clicks;
         EXPECT_NEAR(e.CanvasPosition().x, 1050, 0.1);
         EXPECT_NEAR(e.CanvasPosition().y, 2370, 0.1);
