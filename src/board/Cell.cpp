@@ -10,7 +10,11 @@ void Cell::Awake() {
     if (!img) return;
     // The image may sit on another object that outlives the cell: the listeners go with the cell.
     PointerEventTrigger& t = PointerEventTrigger::On(*img->gameObject());
-    t.Add(PointerEventKind::Enter, [this](PointerEventData&) { Publish(kCodeEnter); }).AddTo(this);
+    // Entering counts only with the pointer held: a mouse passing over the board with no
+    // button down traces nothing.
+    t.Add(PointerEventKind::Enter, [this](PointerEventData& e) {
+         if (e.held) Publish(kCodeEnter);
+     }).AddTo(this);
     t.Add(PointerEventKind::Down, [this](PointerEventData&) { Publish(kCodePress); }).AddTo(this);
     t.Add(PointerEventKind::Exit, [this](PointerEventData&) { Publish(kCodeLeave); }).AddTo(this);
     t.Add(PointerEventKind::Up, [this](PointerEventData&) { Publish(kCodeLeave); }).AddTo(this);

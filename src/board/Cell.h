@@ -1,6 +1,6 @@
 // One square of the board. It knows whether a block occupies it, and hands the pointer
 // events of its image to the board controller as (cell, code) on its input stream:
-// enter 1, press 2, leave 0, release 0.
+// enter 1 (only while the pointer is held), press 2, leave 0, release 0.
 #pragma once
 
 #include "platform/engine/Component.h"

@@ -160,6 +160,7 @@ void EventSystem::Down(PointerRecord& rec, Vector2 position) {
     d.delta = rec.held ? position - d.position : Vector2{};
     d.position = position;
     rec.held = true;
+    d.held = true;
     GameObject* hit = Raycast(position);
     d.pointerCurrentRaycast = hit;
     MoveHover(rec, hit);
@@ -225,5 +226,6 @@ void EventSystem::Up(PointerRecord& rec, Vector2 position) {
     d.rawPointerPress = nullptr;
     d.pointerDrag = nullptr;
     rec.held = false;
+    d.held = false;
     if (releaseEndsHover) MoveHover(rec, nullptr);
 }
