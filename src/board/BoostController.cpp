@@ -112,6 +112,10 @@ void BoostController::DownBlock(const FieldController::CellEvent& e) {
     if (!board || !pm || !cell) return;
     if (e.second != Cell::kCodePress || board->boostNum.Value() == 0) return;
     const int boost = board->boostNum.Value();
+    // The armed boost is disarmed once a frame when used up; presses before that (two in
+    // one frame) find no use left and do nothing.
+    const std::int32_t left = boost == 1 ? pm->ds.boost1 : boost == 2 ? pm->ds.boost2 : 0;
+    if (left <= 0) return;
     if (boost == 1 && !cell->isFilled) {
         board->PrepareSlotZeroMove();
         board->SpawnBlock(cell);
