@@ -30,6 +30,7 @@
 #include "platform/ui/DrawList.h"
 #include "scenes/BoardGeometry.h"
 #include "scenes/Scenes.h"
+#include "services/KSound.h"
 
 namespace {
 constexpr double kHeadlessStep = 1.0 / 60;
@@ -238,7 +239,10 @@ int RunApp(const AppOptions& o) {
         return out ? "" : "cannot write the file";
     };
     std::unique_ptr<ScriptRunner> runner;
-    if (!o.script.empty()) runner = std::make_unique<ScriptRunner>(std::move(script), world, events.scripted);
+    if (!o.script.empty()) {
+        KSound::RecordPlayed(true);  // the dumps' "sounds": kept only while a script runs
+        runner = std::make_unique<ScriptRunner>(std::move(script), world, events.scripted);
+    }
 
     // --- the frame loop
     int exitCode = 0;

@@ -127,7 +127,7 @@ void BoostController::DownBlock(const FieldController::CellEvent& e) {
         pm->ds.boost1 -= 1;
         pm->SaveMove();
         board->CheckLose();
-        KSound::Play("boost_add", false, true, true);
+        KSound::Play(clips::kBoostAdd);
         Analytics::Send("click", {{"boostAdd", true}});
     } else if (boost == 2 && cell->isFilled) {
         Block* block = board->GetBlockToPos(cell->pos);
@@ -138,7 +138,7 @@ void BoostController::DownBlock(const FieldController::CellEvent& e) {
         board->ClearCellsWithoutBlock();
         pm->ds.boost2 -= 1;
         pm->SaveMove();
-        KSound::Play("boost_destroy", false, true, true);
+        KSound::Play(clips::kBoostDestroy);
         Analytics::Send("click", {{"boostRemove", true}});
     }
 }

@@ -189,8 +189,8 @@ void FieldController::PlaySoundPiano() {
         const int base = last >= 7 ? last - step : last;
         n = base <= 1 ? base + step : base - step;
     }
-    lastSoundNum = std::clamp(n, 1, 7);
-    KSound::Play("5/" + std::to_string(lastSoundNum), false, true, true, pianoMixerGroup);
+    lastSoundNum = std::clamp(n, 1, clips::kPianoNotes);
+    KSound::Play(clips::PianoNote(lastSoundNum), {.mixerGroup = pianoMixerGroup});
 }
 
 // --- the figures on offer
@@ -404,7 +404,7 @@ void FieldController::RemoveModBlocks() {
     const int n = static_cast<int>(marked.size());
     if (n < 2) return;
     if (ProgressManager* pm = ProgressManager::Inst()) pm->AddScore(PointsForRemoved(n));
-    KSound::Play("blocks_delete", false, true, true);
+    KSound::Play(clips::kBlocksDelete);
     Vibrate(kRemoveVibrationMs);
 }
 

@@ -99,6 +99,6 @@ void KButton::Tap() {
     if (soundName.empty())
         KSound::Click();
     else if (soundName != "-")
-        KSound::Play(soundName, false, true, true);
+        KSound::Play(soundName);
     State().onClick.OnNext({actionName, id});
 }

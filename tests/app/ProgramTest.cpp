@@ -60,6 +60,20 @@ TEST(Program, HeadlessScriptWritesAScreenshotAndADump) {
     EXPECT_TRUE(fs::exists(f.path / "data" / "mirabloc.log"));
 }
 
+TEST(Program, AScriptsDumpListsTheSoundsPlayedSinceTheLastDump) {
+    Folder f;
+    const fs::path script = f.Write(
+        "run.txt", "frames 3\npress-cell 4 4\nrelease\nframes 2\ndump " + (f.path / "dump.json").string() + "\nquit\n");
+    ProgramRun r =
+        Mirabloc("--headless --seed 5 --data-dir " + (f.path / "data").string() + " --script " + script.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(f.path / "dump.json");
+    nlohmann::json dump = nlohmann::json::parse(in);
+    ASSERT_TRUE(dump["sounds"].is_array());
+    ASSERT_FALSE(dump["sounds"].empty()) << "the press on a cell plays a piano note";
+    EXPECT_EQ(dump["sounds"][0].get<std::string>().rfind("5/", 0), 0u) << dump["sounds"].dump();
+}
+
 TEST(Program, BadInputGetsAClearMessageAndItsExitCode) {
     Folder f;
     const std::string data = " --data-dir " + (f.path / "data").string();
