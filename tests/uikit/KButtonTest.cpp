@@ -120,19 +120,24 @@ TEST_F(UiKitTest, OnlyEnabledInteractableButtonsPublish) {
     EXPECT_TRUE(Take().empty());
     EXPECT_FALSE(KSound::IsPlaying("click"));
 
-    // An image-only button under an alpha group that is not interactable.
+    // An image-only button under an alpha group: a group that is not interactable switches
+    // widgets off, and there is none here, so the image still takes its taps; a group
+    // that does not block lets the pointer through the image.
     GameObject* group = RectTransform::Create("Group", canvas);
     RectTransform::Stretch(*group);
     auto* alpha = group->AddComponent<CanvasGroup>();
-    alpha->interactable = false;
     GameObject* o = Widget("share", {540, 400}, group);
     auto* share = o->AddComponent<KButton>();
     share->actionName = "share";
     Tap(*o);
-    EXPECT_TRUE(Take().empty());
-    alpha->interactable = true;
+    EXPECT_EQ(Take(), (Clicks{{"share", 0}}));
+    alpha->interactable = false;
     Tap(*o);
     EXPECT_EQ(Take(), (Clicks{{"share", 0}}));
+    alpha->interactable = true;
+    alpha->blocksRaycasts = false;
+    Tap(*o);
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(UiKitTest, AnEditorSetImageTakesTheTapsInsteadOfTheButton) {

@@ -83,7 +83,9 @@ GameObject* EventSystem::Raycast(Vector2 screenPoint) {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         Graphic* g = it->graphic;
         if (!g->raycastTarget || !it->canvasRaycasts) continue;
-        if (!it->group.blocksRaycasts || !it->group.interactable) continue;
+        // Only a group that does not block lets the pointer through; a non-interactable one
+        // still covers what lies below (its widgets are off, see Selectable).
+        if (!it->group.blocksRaycasts) continue;
         if (it->clip && !it->clip->Contains(canvasPoint)) continue;
         GameObject& o = *g->gameObject();
         const Vector3 scale = o.LossyScale();

@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/PointerEventTrigger.h"
@@ -54,7 +55,6 @@ TEST_F(Events, RaycastSkipsWhatDoesNotTakeThePointer) {
     auto* group = top->AddComponent<CanvasGroup>();
     const Toggle cases[] = {
         {"raycast target off", [&] { topImage->raycastTarget = false; }, [&] { topImage->raycastTarget = true; }},
-        {"group not interactable", [&] { group->interactable = false; }, [&] { group->interactable = true; }},
         {"group not blocking", [&] { group->blocksRaycasts = false; }, [&] { group->blocksRaycasts = true; }},
         {"inactive", [&] { top->SetActive(false); }, [&] { top->SetActive(true); }},
         {"image disabled", [&] { topImage->SetEnabled(false); }, [&] { topImage->SetEnabled(true); }},
@@ -76,6 +76,44 @@ TEST_F(Events, RaycastSkipsWhatDoesNotTakeThePointer) {
     EXPECT_EQ(Hit({50, 50})->name, "bottom");
     childGroup->ignoreParentGroups = true;
     EXPECT_EQ(Hit({50, 50}), child);
+}
+
+TEST_F(Events, ANonInteractableGroupDisablesItsWidgetsButStillBlocksThePointer) {
+    GameObject* canvas = NewCanvas();
+    Image* below = ImageBox(canvas, "below", {0, 0}, {300, 300});
+    int belowClicks = 0, buttonClicks = 0;
+    PointerEventTrigger::On(*below->gameObject())
+        .Add(PointerEventKind::Click, [&](PointerEventData&) { ++belowClicks; })
+        .Detach();
+    GameObject* window = Box(canvas, "window", {0, 0}, {300, 300});
+    auto* group = window->AddComponent<CanvasGroup>();
+    Image* face = ImageBox(window, "button", {0, 0}, {300, 300});
+    face->gameObject()->AddComponent<Button>()->onClick.AddListener([&] { ++buttonClicks; }).Detach();
+    Step();
+
+    struct Case {
+        const char* what;
+        bool interactable, blocks;
+        const char* hit;
+        int below, button;  // clicks each gets from one tap
+    };
+    const Case cases[] = {
+        {"an ordinary group", true, true, "button", 0, 1},
+        {"not interactable: the button is off, the window still covers what is below", false, true, "button", 0, 0},
+        {"not blocking: the pointer passes to what is below", true, false, "below", 1, 0},
+        {"neither", false, false, "below", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        group->interactable = c.interactable;
+        group->blocksRaycasts = c.blocks;
+        Step();
+        EXPECT_EQ(Hit({150, 150})->name, c.hit);
+        belowClicks = buttonClicks = 0;
+        Tap({150, 150});
+        EXPECT_EQ(belowClicks, c.below);
+        EXPECT_EQ(buttonClicks, c.button);
+    }
 }
 
 TEST_F(Events, DisabledRaycasterLetsTheCanvasBeTouchedThrough) {
