@@ -80,13 +80,9 @@ void KButton::OnEnable() {
         if (!btn) image = GetComponent<Image>();
     }
     if (Image* img = image.Get()) {
+        // The image alone decides: a button widget beside it keeps its tint but has no say.
         PointerEventTrigger::On(*img->gameObject())
-            .Add(PointerEventKind::Click,
-                 [this](PointerEventData&) {
-                     // A button widget beside the image keeps its say over whether taps count.
-                     if (Button* b = btn.Get(); b && !b->IsInteractable()) return;
-                     Tap();
-                 })
+            .Add(PointerEventKind::Click, [this](PointerEventData&) { Tap(); })
             .AddUntilDisabled(this);
     } else if (Button* b = btn.Get()) {
         b->onClick.AddListener([this] { Tap(); }).AddUntilDisabled(this);

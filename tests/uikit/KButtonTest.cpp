@@ -162,9 +162,14 @@ TEST_F(UiKitTest, AnEditorSetImageTakesTheTapsInsteadOfTheButton) {
     same->gameObject()->SetActive(true);
     Tap(*same->gameObject());
     EXPECT_EQ(Take(), (Clicks{{"more", 0}}));
-    same->gameObject()->GetComponent<Button>()->interactable = false;
+    // A button widget beside it that is not interactable keeps its look but has no say.
+    Button* widget = same->gameObject()->GetComponent<Button>();
+    widget->interactable = false;
     Tap(*same->gameObject());
-    EXPECT_TRUE(Take().empty()) << "a button widget that is not interactable silences its image too";
+    EXPECT_EQ(Take(), (Clicks{{"more", 0}})) << "the image takes the taps";
+    EXPECT_EQ(widget->CurrentState(), SelectionState::Disabled) << "the widget keeps its disabled tint";
+    Tap(*picture);
+    EXPECT_EQ(Take(), (Clicks{{"gift_screen_open", 0}}));
 }
 
 TEST_F(UiKitTest, GetButtonFindsLoadedButtonsAndKeepsItsCache) {
