@@ -273,6 +273,9 @@ void Engine::EndComponent(Component* c) {
         c->running_ = false;
         RemoveFromUpdateList(c);
         c->OnDisable();
+    }
+    {
+        // Also what a component that was not enabled kept for its next disable.
         auto ending = std::move(c->untilDisabled_);
         c->untilDisabled_.clear();
     }
