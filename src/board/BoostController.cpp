@@ -1,6 +1,6 @@
+#include "board/Singletons.h"
 #include "board/BoostController.h"
 
-#include <cassert>
 #include <string>
 
 #include "board/Cell.h"
@@ -28,9 +28,9 @@ SettingsBase Settings() {
 BoostController* BoostController::Inst() { return FindInstance<BoostController>(); }
 
 void BoostController::Rx() {
-    FieldController* board = FieldController::Inst();
-    ProgressManager* pm = ProgressManager::Inst();
-    assert(board && pm && "the boosts work on the board and the progress record");
+    FieldController* board = NeedInst<FieldController>("setting up the boosts");
+    ProgressManager* pm = NeedInst<ProgressManager>("setting up the boosts");
+    if (!board || !pm) return;
     board->inputEvent.Subscribe([this](const FieldController::CellEvent& e) { DownBlock(e); }).AddTo(this);
     KButton::onClick()
         .Subscribe([this](const KButton::Click& c) {
@@ -52,15 +52,15 @@ void BoostController::Rx() {
 }
 
 void BoostController::BtnClickBoost(int num) {
-    FieldController* board = FieldController::Inst();
+    FieldController* board = NeedInst<FieldController>("arming a boost");
     if (!board) return;
     board->boostNum.SetValue(board->boostNum.Value() == num ? 0 : num);
     ViewBoostBtn();
 }
 
 void BoostController::ViewBoostBtn() {
-    FieldController* board = FieldController::Inst();
-    ProgressManager* pm = ProgressManager::Inst();
+    FieldController* board = NeedInst<FieldController>("showing the boost buttons");
+    ProgressManager* pm = NeedInst<ProgressManager>("showing the boost buttons");
     if (!board || !pm) return;
     const SettingsBase settings = Settings();
     int armed = board->boostNum.Value() - 1;
@@ -106,11 +106,11 @@ void BoostController::ViewBoostBtn() {
 }
 
 void BoostController::DownBlock(const FieldController::CellEvent& e) {
-    FieldController* board = FieldController::Inst();
-    ProgressManager* pm = ProgressManager::Inst();
     Cell* cell = e.first.Get();
-    if (!board || !pm || !cell) return;
-    if (e.second != Cell::kCodePress || board->boostNum.Value() == 0) return;
+    if (!cell || e.second != Cell::kCodePress) return;
+    FieldController* board = NeedInst<FieldController>("using a boost");
+    ProgressManager* pm = NeedInst<ProgressManager>("using a boost");
+    if (!board || !pm || board->boostNum.Value() == 0) return;
     const int boost = board->boostNum.Value();
     // The armed boost is disarmed once a frame when used up; presses before that (two in
     // one frame) find no use left and do nothing.

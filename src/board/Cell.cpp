@@ -1,3 +1,4 @@
+#include "board/Singletons.h"
 #include "board/Cell.h"
 
 #include "board/FieldController.h"
@@ -21,5 +22,6 @@ void Cell::Awake() {
 }
 
 void Cell::Publish(int code) {
-    if (FieldController* field = FieldController::Inst()) field->inputEvent.OnNext({Ref<Cell>(this), code});
+    if (FieldController* field = NeedInst<FieldController>("a cell's pointer event"))
+        field->inputEvent.OnNext({Ref<Cell>(this), code});
 }
