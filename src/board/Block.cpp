@@ -1,4 +1,3 @@
-#include "board/Singletons.h"
 #include "board/Block.h"
 
 #include <cassert>
@@ -6,6 +5,7 @@
 #include "board/Cell.h"
 #include "board/EffectsController.h"
 #include "board/Field.h"
+#include "board/Singletons.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"

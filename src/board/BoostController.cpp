@@ -1,9 +1,10 @@
-#include "board/Singletons.h"
 #include "board/BoostController.h"
 
 #include <string>
 
+#include "board/Actions.h"
 #include "board/Cell.h"
+#include "board/Singletons.h"
 #include "gameflow/ProgressManager.h"
 #include "gameflow/Setting.h"
 #include "platform/analytics/Analytics.h"
@@ -34,8 +35,7 @@ void BoostController::Rx() {
     board->inputEvent.Subscribe([this](const FieldController::CellEvent& e) { DownBlock(e); }).AddTo(this);
     KButton::onClick()
         .Subscribe([this](const KButton::Click& c) {
-            if (c.first == "boost_1") BtnClickBoost(1);
-            if (c.first == "boost_2") BtnClickBoost(2);
+            if (const int num = actions::BoostOf(c.first)) BtnClickBoost(num);
         })
         .AddTo(this);
     const Ref<ProgressManager> record(pm);

@@ -1,7 +1,7 @@
-#include "board/Singletons.h"
 #include "board/Cell.h"
 
 #include "board/FieldController.h"
+#include "board/Singletons.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEventTrigger.h"

@@ -1,4 +1,3 @@
-#include "board/Singletons.h"
 #include "board/FieldController.h"
 
 #include <algorithm>
@@ -7,10 +6,12 @@
 #include <cmath>
 #include <string>
 
+#include "board/Actions.h"
 #include "board/BlockSelected.h"
 #include "board/Field.h"
 #include "board/FigureController.h"
 #include "board/FigureField.h"
+#include "board/Singletons.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -96,7 +97,7 @@ void FieldController::Rx() {
         })
         .AddTo(this);
     KButton::onClick()
-        .Where([](const KButton::Click& c) { return c.first == "boost_1" || c.first == "boost_2"; })
+        .Where([](const KButton::Click& c) { return actions::BoostOf(c.first) != 0; })
         .Subscribe([this](const KButton::Click&) { DeSelectedBlocks(); })
         .AddTo(this);
 }
