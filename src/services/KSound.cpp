@@ -29,11 +29,11 @@ int32_t FreeId(const std::vector<KSound::Entry>& clips) {
     return 0;  // 1..n are all held, so 0 is not
 }
 
-template <class Fn> void ForEachNamed(const std::string& clipName, bool isAll, Fn fn) {
+template <class Fn> void ForEachNamed(const std::string& clipName, KSound::Entries which, Fn fn) {
     for (const KSound::Entry& e : KSound::clips()) {
         if (e->clipName != clipName) continue;
         if (AudioSource* s = e->Source()) fn(*s);
-        if (!isAll) return;
+        if (which == KSound::Entries::First) return;
     }
 }
 }  // namespace
@@ -120,12 +120,12 @@ bool KSound::IsPlaying(const std::string& clipName) {
     });
 }
 
-void KSound::Stop(const std::string& clipName, bool isAll) {
-    ForEachNamed(clipName, isAll, [](AudioSource& s) { s.Stop(); });
+void KSound::Stop(const std::string& clipName, Entries which) {
+    ForEachNamed(clipName, which, [](AudioSource& s) { s.Stop(); });
 }
 
-void KSound::Pause(const std::string& clipName, bool isAll) {
-    ForEachNamed(clipName, isAll, [](AudioSource& s) { s.Pause(); });
+void KSound::Pause(const std::string& clipName, Entries which) {
+    ForEachNamed(clipName, which, [](AudioSource& s) { s.Pause(); });
 }
 
 void KSound::VolumeFade(const std::string& clipName, float time, float start, float end) {

@@ -47,8 +47,9 @@ public:
 
     static bool IsPlaying(const std::string& clipName);
     // Every entry of that name, or only the first one (playing or not).
-    static void Stop(const std::string& clipName, bool isAll);
-    static void Pause(const std::string& clipName, bool isAll);
+    enum class Entries { First, All };
+    static void Stop(const std::string& clipName, Entries which);
+    static void Pause(const std::string& clipName, Entries which);
     // A linear fade of the first entry's volume on game time; it runs on its own, whatever
     // else happens to the entry.
     static void VolumeFade(const std::string& clipName, float time, float start, float end);

@@ -120,7 +120,7 @@ TEST_F(KSoundTest, OverlappingPlaysGetTheirOwnEntryAndIdleOnesAreReused) {
     StepFor(1.1);  // the looping one plays on, the other has finished
     EXPECT_EQ(KSound::Play("x", {.unique = false, .destroy = false}), second);
     EXPECT_TRUE(second->destroy) << "a reused entry keeps what it was made with";
-    KSound::Stop("x", true);
+    KSound::Stop("x", KSound::Entries::All);
     // Both idle now: the first in order wins and keeps its loop flag and group.
     EXPECT_EQ(KSound::Play("x", {.unique = false}), first);
     EXPECT_TRUE(first->Source()->Loop());
@@ -151,20 +151,20 @@ TEST_F(KSoundTest, StopAndPauseByName) {
     const auto a = KSound::Play("x", {.unique = false});
     const auto b = KSound::Play("x", {.unique = false});
     a->Source()->Stop();
-    KSound::Stop("x", false);  // the first entry, although only the second plays
+    KSound::Stop("x", KSound::Entries::First);  // the first entry, although only the second plays
     EXPECT_TRUE(b->Source()->IsPlaying());
-    KSound::Pause("x", false);
+    KSound::Pause("x", KSound::Entries::First);
     EXPECT_TRUE(b->Source()->IsPlaying());
-    KSound::Pause("x", true);
+    KSound::Pause("x", KSound::Entries::All);
     EXPECT_TRUE(b->Source()->IsPaused());
     EXPECT_FALSE(KSound::IsPlaying("x"));
     KSound::Play("x");  // unique: the first entry, in any state
-    KSound::Stop("x", true);
+    KSound::Stop("x", KSound::Entries::All);
     EXPECT_FALSE(a->Source()->IsPlaying());
     EXPECT_FALSE(b->Source()->IsPaused() || b->Source()->IsPlaying());
 
-    KSound::Stop("nothing", true);
-    KSound::Pause("nothing", false);
+    KSound::Stop("nothing", KSound::Entries::All);
+    KSound::Pause("nothing", KSound::Entries::First);
     EXPECT_EQ(KSound::FindKAudioSource("nothing"), nullptr);
     EXPECT_EQ(KSound::FindKAudioSource("x"), a);
 }
@@ -204,7 +204,7 @@ TEST_F(KSoundTest, DestroyAllSoundsKeepsTheEntriesMadeToStay) {
 TEST_F(KSoundTest, VolumeFadeReachesItsValueOverGameTime) {
     const auto e = KSound::Play("music", {.loop = true});
     KSound::VolumeFade("music", 1.0f, 1.0f, 0.0f);
-    KSound::Stop("music", true);  // the fade does not belong to the play
+    KSound::Stop("music", KSound::Entries::All);  // the fade does not belong to the play
     StepFor(0.5);
     EXPECT_NEAR(e->Source()->Volume(), 0.5f, 0.03f) << "linear";
     engine_->SetTimeScale(0);

@@ -80,7 +80,7 @@ TEST_F(UiKitTest, ATapPublishesTheButtonsActionAndPlaysItsSound) {
         x += 250;
         k->soundName = c.soundName;
         KSound::StopAllSounds();
-        KSound::Stop("click", true);
+        KSound::Stop("click", KSound::Entries::All);
         Tap(*k->gameObject());
         EXPECT_EQ(Take(), (Clicks{{"play", 3}})) << "sound '" << c.soundName << "'";
         for (const char* clip : {"click", "back"})
