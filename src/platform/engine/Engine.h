@@ -113,9 +113,10 @@ public:
     Subscription AddResizeHook(std::function<void(Vector2)> hook);
 
     // --- hooks and hand-overs
-    // Hooks run in the order they were added. The hook lives until its Subscription ends;
-    // it may be added or ended from inside any hook (its own too): one added during a
-    // phase first runs at that phase's next turn, one ended gets no call more.
+    // A phase's hooks run in the order they were added. A hook lives until its
+    // Subscription ends; hooks may be added or ended from inside any hook (their own too):
+    // one added while its phase runs first runs at that phase's next turn (a later phase
+    // of the same frame runs it already), one ended gets no call more.
     Subscription AddFrameHook(FramePhase phase, std::function<void()> hook);
     // Thread-safe: runs fn on the main thread at the start of the next frame.
     void PostToMainThread(std::function<void()> fn);

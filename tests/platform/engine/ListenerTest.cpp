@@ -136,6 +136,21 @@ TEST(EngineHooks, AFrameHookMayEndItselfAndOthersFromInsideItsOwnCall) {
     EXPECT_EQ(log, (Lines{"late"}));
 }
 
+TEST(EngineHooks, AHookAddedForALaterPhaseRunsInTheSameFrame) {
+    Engine engine{EngineOptions{1}};
+    Lines log;
+    Subscription draw;
+    Subscription update = engine.AddFrameHook(FramePhase::AfterUpdate, [&] {
+        log.push_back("update " + std::to_string(engine.clock.frameCount));
+        if (!draw.Held())
+            draw = engine.AddFrameHook(FramePhase::Draw,
+                                       [&] { log.push_back("draw " + std::to_string(engine.clock.frameCount)); });
+    });
+    engine.Step(kDt);
+    engine.Step(kDt);
+    EXPECT_EQ(log, (Lines{"update 1", "draw 1", "update 2", "draw 2"}));
+}
+
 TEST(EngineHooks, AResizeHookMayEndItselfOrAnotherFromInsideAResize) {
     Engine engine{EngineOptions{1}};
     ScriptedEventSource src;
