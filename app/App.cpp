@@ -18,6 +18,7 @@
 #include "platform/ui/DrawList.h"
 #include "scenes/BoardGeometry.h"
 #include "scenes/Scenes.h"
+#include "services/KSound.h"
 
 namespace {
 constexpr double kHeadlessStep = 1.0 / 60;
@@ -144,7 +145,7 @@ int RunApp(const AppOptions& o) {
         return 2;
     }
     DrawList drawList;
-    engine.AddFrameHook(FramePhase::Draw, [&] {
+    Subscription drawHook = engine.AddFrameHook(FramePhase::Draw, [&] {
         BuildDrawList(engine, drawList);
         backends.renderer->Draw(drawList);
     });
@@ -152,9 +153,11 @@ int RunApp(const AppOptions& o) {
 
     GameDump dump(backends.recorder);
     FrameLoop loop{o, engine, backends, *ads, events, nullptr};
-    if (!o.script.empty())
+    if (!o.script.empty()) {
+        KSound::RecordPlayed(true);  // the dumps' "sounds": kept only while a script runs
         loop.runner = std::make_unique<ScriptRunner>(
             std::move(script), MakeScriptWorld(engine, *backends.renderer, dump), events.scripted);
+    }
     const int exitCode = loop.Run();
     engine.SendApplicationQuit();
     backends.store->Flush();

@@ -9,7 +9,7 @@ void AppEvents::Attach(Engine& engine) {
     engine.SetEventSource(this);
     // The engine hands a Pause to every component's OnApplicationPause while it goes
     // through the frame's events; the hooks after the events come next.
-    engine.AddFrameHook(FramePhase::AfterEvents, [this] {
+    flushHook_ = engine.AddFrameHook(FramePhase::AfterEvents, [this] {
         if (!flushPending_) return;
         flushPending_ = false;
         if (store) store->Flush();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Input.h"
+#include "platform/engine/Subscription.h"
 
 class Engine;
 class KeyValueStore;
@@ -21,11 +22,12 @@ public:
     double lastInput = 0;  // unscaled seconds
 
     // Becomes the engine's event source and hooks the flush in after the frame's events
-    // were handed out. Must outlive the engine, which keeps the hook.
+    // were handed out. The hook lives as long as this object.
     void Attach(Engine& engine);
     void Poll(std::vector<InputEvent>& out) override;
 
 private:
     const EngineClock* clock_ = nullptr;
     bool flushPending_ = false;
+    Subscription flushHook_;
 };

@@ -69,7 +69,7 @@ void UiAdPresenter::ShowCard(AdCardKind kind, double seconds, std::function<void
     auto* closeImage = close->AddComponent<Image>();
     closeImage->sprite = Sprites::Icon(SpriteIcon::Cross, 96);
     closeImage->color = Color::Rgb(0xE8ECF0);
-    close->AddComponent<Button>()->onClick.AddListener([this] { CloseCard(); });
+    close->AddComponent<Button>()->onClick.AddListener([this] { CloseCard(); }).Detach();  // lives with the card
 
     card_ = card;
     UpdateCountdown();

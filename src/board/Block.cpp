@@ -5,6 +5,7 @@
 #include "board/Cell.h"
 #include "board/EffectsController.h"
 #include "board/Field.h"
+#include "board/Singletons.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
@@ -30,7 +31,9 @@ void Block::SetModMoveStep(Vector2Int addMove) {
 
 void Block::MoveOnModStep() {
     if (modMoveStep == Vector2Int{}) return;
-    Cell* target = Field::Inst()->GetCellToPos({pos.x + modMoveStep.x, pos.y + modMoveStep.y});
+    Field* field = NeedInst<Field>("a block's shift");
+    if (!field) return;
+    Cell* target = field->GetCellToPos({pos.x + modMoveStep.x, pos.y + modMoveStep.y});
     assert(target && "line removal shifts blocks toward the centre lines, never off the board");
     // Each block draws its own duration, so the blocks of one row do not move in lockstep.
     SetPosCell(target, 0.2f + Random::Range(-0.05f, 0.05f));
@@ -40,7 +43,7 @@ void Block::MoveOnModStep() {
 void Block::DestroyBlock(bool isGame) {
     if (Cell* cell = cellLocation.Get()) cell->block = nullptr;
     if (isGame)
-        if (EffectsController* effects = EffectsController::Inst())
+        if (EffectsController* effects = NeedInst<EffectsController>("the block removal effect"))
             effects->ShowParticleEffect(gameObject()->WorldPosition());
     Destroy(gameObject());
 }

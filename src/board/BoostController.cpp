@@ -1,9 +1,10 @@
 #include "board/BoostController.h"
 
-#include <cassert>
 #include <string>
 
+#include "board/Actions.h"
 #include "board/Cell.h"
+#include "board/Singletons.h"
 #include "gameflow/ProgressManager.h"
 #include "gameflow/Setting.h"
 #include "platform/analytics/Analytics.h"
@@ -28,14 +29,13 @@ SettingsBase Settings() {
 BoostController* BoostController::Inst() { return FindInstance<BoostController>(); }
 
 void BoostController::Rx() {
-    FieldController* board = FieldController::Inst();
-    ProgressManager* pm = ProgressManager::Inst();
-    assert(board && pm && "the boosts work on the board and the progress record");
+    FieldController* board = NeedInst<FieldController>("setting up the boosts");
+    ProgressManager* pm = NeedInst<ProgressManager>("setting up the boosts");
+    if (!board || !pm) return;
     board->inputEvent.Subscribe([this](const FieldController::CellEvent& e) { DownBlock(e); }).AddTo(this);
     KButton::onClick()
         .Subscribe([this](const KButton::Click& c) {
-            if (c.first == "boost_1") BtnClickBoost(1);
-            if (c.first == "boost_2") BtnClickBoost(2);
+            if (const int num = actions::BoostOf(c.first)) BtnClickBoost(num);
         })
         .AddTo(this);
     const Ref<ProgressManager> record(pm);
@@ -52,15 +52,15 @@ void BoostController::Rx() {
 }
 
 void BoostController::BtnClickBoost(int num) {
-    FieldController* board = FieldController::Inst();
+    FieldController* board = NeedInst<FieldController>("arming a boost");
     if (!board) return;
     board->boostNum.SetValue(board->boostNum.Value() == num ? 0 : num);
     ViewBoostBtn();
 }
 
 void BoostController::ViewBoostBtn() {
-    FieldController* board = FieldController::Inst();
-    ProgressManager* pm = ProgressManager::Inst();
+    FieldController* board = NeedInst<FieldController>("showing the boost buttons");
+    ProgressManager* pm = NeedInst<ProgressManager>("showing the boost buttons");
     if (!board || !pm) return;
     const SettingsBase settings = Settings();
     int armed = board->boostNum.Value() - 1;
@@ -106,12 +106,16 @@ void BoostController::ViewBoostBtn() {
 }
 
 void BoostController::DownBlock(const FieldController::CellEvent& e) {
-    FieldController* board = FieldController::Inst();
-    ProgressManager* pm = ProgressManager::Inst();
     Cell* cell = e.first.Get();
-    if (!board || !pm || !cell) return;
-    if (e.second != Cell::kCodePress || board->boostNum.Value() == 0) return;
+    if (!cell || e.second != Cell::kCodePress) return;
+    FieldController* board = NeedInst<FieldController>("using a boost");
+    ProgressManager* pm = NeedInst<ProgressManager>("using a boost");
+    if (!board || !pm || board->boostNum.Value() == 0) return;
     const int boost = board->boostNum.Value();
+    // The armed boost is disarmed once a frame when used up; presses before that (two in
+    // one frame) find no use left and do nothing.
+    const std::int32_t left = boost == 1 ? pm->ds.boost1 : boost == 2 ? pm->ds.boost2 : 0;
+    if (left <= 0) return;
     if (boost == 1 && !cell->isFilled) {
         board->PrepareSlotZeroMove();
         board->SpawnBlock(cell);
@@ -123,7 +127,7 @@ void BoostController::DownBlock(const FieldController::CellEvent& e) {
         pm->ds.boost1 -= 1;
         pm->SaveMove();
         board->CheckLose();
-        KSound::Play("boost_add", false, true, true);
+        KSound::Play(clips::kBoostAdd);
         Analytics::Send("click", {{"boostAdd", true}});
     } else if (boost == 2 && cell->isFilled) {
         Block* block = board->GetBlockToPos(cell->pos);
@@ -134,7 +138,7 @@ void BoostController::DownBlock(const FieldController::CellEvent& e) {
         board->ClearCellsWithoutBlock();
         pm->ds.boost2 -= 1;
         pm->SaveMove();
-        KSound::Play("boost_destroy", false, true, true);
+        KSound::Play(clips::kBoostDestroy);
         Analytics::Send("click", {{"boostRemove", true}});
     }
 }

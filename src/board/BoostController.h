@@ -20,7 +20,7 @@ class Text;
 class BoostController : public Component {
 public:
     struct BoostBtnSet {
-        Ref<Button> btn;      // its kit button's action is "boost_1" or "boost_2"
+        Ref<Button> btn;      // its kit button's action is actions::Boost(1) or Boost(2)
         Ref<Image> icon;      // coloured by state
         Ref<Text> countText;  // the uses left
     };

@@ -1,6 +1,7 @@
 #include "board/Cell.h"
 
 #include "board/FieldController.h"
+#include "board/Singletons.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEventTrigger.h"
@@ -8,23 +9,19 @@
 void Cell::Awake() {
     Image* img = image.Get();
     if (!img) return;
+    // The image may sit on another object that outlives the cell: the listeners go with the cell.
     PointerEventTrigger& t = PointerEventTrigger::On(*img->gameObject());
-    trigger_ = &t;
-    listeners_ = {
-        t.Add(PointerEventKind::Enter, [this](PointerEventData&) { Publish(kCodeEnter); }),
-        t.Add(PointerEventKind::Down, [this](PointerEventData&) { Publish(kCodePress); }),
-        t.Add(PointerEventKind::Exit, [this](PointerEventData&) { Publish(kCodeLeave); }),
-        t.Add(PointerEventKind::Up, [this](PointerEventData&) { Publish(kCodeLeave); }),
-    };
-}
-
-// The image may sit on another object that outlives the cell: the listeners go with the cell.
-void Cell::OnDestroy() {
-    if (PointerEventTrigger* t = trigger_.Get())
-        for (int id : listeners_) t->Remove(id);
-    listeners_.clear();
+    // Entering counts only with the pointer held: a mouse passing over the board with no
+    // button down traces nothing.
+    t.Add(PointerEventKind::Enter, [this](PointerEventData& e) {
+         if (e.held) Publish(kCodeEnter);
+     }).AddTo(this);
+    t.Add(PointerEventKind::Down, [this](PointerEventData&) { Publish(kCodePress); }).AddTo(this);
+    t.Add(PointerEventKind::Exit, [this](PointerEventData&) { Publish(kCodeLeave); }).AddTo(this);
+    t.Add(PointerEventKind::Up, [this](PointerEventData&) { Publish(kCodeLeave); }).AddTo(this);
 }
 
 void Cell::Publish(int code) {
-    if (FieldController* field = FieldController::Inst()) field->inputEvent.OnNext({Ref<Cell>(this), code});
+    if (FieldController* field = NeedInst<FieldController>("a cell's pointer event"))
+        field->inputEvent.OnNext({Ref<Cell>(this), code});
 }

@@ -1,9 +1,7 @@
 // One square of the board. It knows whether a block occupies it, and hands the pointer
 // events of its image to the board controller as (cell, code) on its input stream:
-// enter 1, press 2, leave 0, release 0.
+// enter 1 (only while the pointer is held), press 2, leave 0, release 0.
 #pragma once
-
-#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -12,7 +10,6 @@
 class Block;
 class GameObject;
 class Image;
-class PointerEventTrigger;
 
 class Cell : public Component {
 public:
@@ -28,11 +25,7 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void Publish(int code);
-
-    Ref<PointerEventTrigger> trigger_;
-    std::vector<int> listeners_;
 };

@@ -27,7 +27,7 @@ void ComboViewer::SetAlpha(float a) {
 void ComboViewer::Show(int num) {
     if (Text* t = text.Get()) t->text = Label(num);
     Tween::Kill(kTweenId);
-    KSound::Play("combo", false, true, true);
+    KSound::Play(clips::kCombo);
     SetAlpha(0);
     GameObject* label = gameObject();
     label->transform.localScale = {0.7f, 0.7f, 1};

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <string>
 
+#include "board/Actions.h"
 #include "board/BlockSelected.h"
 #include "board/Field.h"
 #include "board/FigureController.h"
 #include "board/FigureField.h"
+#include "board/Singletons.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -66,7 +68,7 @@ void FieldController::RemoveBlock(Block* block) {
 }
 
 void FieldController::ClearCellsWithoutBlock() {
-    Field* field = Field::Inst();
+    Field* field = NeedInst<Field>("the occupancy recompute");
     if (!field) return;
     for (const Ref<Cell>& ref : field->cellList) {
         Cell* cell = ref.Get();
@@ -95,7 +97,7 @@ void FieldController::Rx() {
         })
         .AddTo(this);
     KButton::onClick()
-        .Where([](const KButton::Click& c) { return c.first == "boost_1" || c.first == "boost_2"; })
+        .Where([](const KButton::Click& c) { return actions::BoostOf(c.first) != 0; })
         .Subscribe([this](const KButton::Click&) { DeSelectedBlocks(); })
         .AddTo(this);
 }
@@ -189,8 +191,8 @@ void FieldController::PlaySoundPiano() {
         const int base = last >= 7 ? last - step : last;
         n = base <= 1 ? base + step : base - step;
     }
-    lastSoundNum = std::clamp(n, 1, 7);
-    KSound::Play("5/" + std::to_string(lastSoundNum), false, true, true, pianoMixerGroup);
+    lastSoundNum = std::clamp(n, 1, clips::kPianoNotes);
+    KSound::Play(clips::PianoNote(lastSoundNum), {.mixerGroup = pianoMixerGroup});
 }
 
 // --- the figures on offer
@@ -215,7 +217,7 @@ void FieldController::SetFigure(int num, int id) {
 // --- set-up and restore
 
 int FieldController::RecordFigure(int i) {
-    ProgressManager* pm = ProgressManager::Inst();
+    ProgressManager* pm = NeedInst<ProgressManager>("reading a figure of the record");
     if (!pm || i < 0 || i >= pm->ds.idFigures.Count()) return 0;
     return pm->ds.idFigures[i];
 }
@@ -223,8 +225,8 @@ int FieldController::RecordFigure(int i) {
 void FieldController::SetStart() {
     haveFigures = {&FigureController::Placeholder(), &FigureController::Placeholder()};
     DeSelectedBlocks();
-    ProgressManager* pm = ProgressManager::Inst();
-    assert(pm && "the board is set up from the progress record");
+    ProgressManager* pm = NeedInst<ProgressManager>("setting the board up");
+    if (!pm) return;
     const DataSave& ds = pm->ds;
     const int count = ds.idFigures.Count();
     // A saved move leaves the figure it used in entry 2. A list shorter than three entries
@@ -250,8 +252,8 @@ void FieldController::SetStart() {
 }
 
 void FieldController::LoadBlocks() {
-    ProgressManager* pm = ProgressManager::Inst();
-    Field* field = Field::Inst();
+    ProgressManager* pm = NeedInst<ProgressManager>("restoring the saved blocks");
+    Field* field = NeedInst<Field>("restoring the saved blocks");
     if (!pm || !field) return;
     const auto& saved = pm->ds.blocksCurrent;
     for (int i = 0; i < saved.Count(); ++i) {
@@ -285,12 +287,9 @@ void FieldController::Vibrate(int milliseconds) {
 }
 
 void FieldController::SpawnRemoveMove() {
-    ProgressManager* pm = ProgressManager::Inst();
-    if (!pm) {
-        Log::Error("A move is resolved where there is no progress record: nothing happens");
-        return;
-    }
-    const GameManager* gm = GameManager::Inst();
+    ProgressManager* pm = NeedInst<ProgressManager>("resolving a move");
+    if (!pm) return;
+    const GameManager* gm = NeedInst<GameManager>("the free-figure switch");
     if (!(gm && gm->isFreeFigure)) {
         const Figure* figure = FindFigureForSelectedBlocks();
         if (!figure) return;
@@ -314,11 +313,12 @@ void FieldController::SpawnRemoveMove() {
 void FieldController::SpawnBlocks() {
     for (const Ref<BlockSelected>& m : blockSelectedList)
         if (!m || !m->isShow.Value()) return;
-    Field* field = Field::Inst();
+    Field* field = NeedInst<Field>("placing a figure");
+    if (!field) return;
     for (const Ref<BlockSelected>& m : blockSelectedList)
         if (Cell* cell = field->GetCellToPos(m->pos)) SpawnBlock(cell);
     DeSelectedBlocks();
-    if (ProgressManager* pm = ProgressManager::Inst()) {
+    if (ProgressManager* pm = NeedInst<ProgressManager>("scoring a figure")) {
         pm->SaveLastScore();
         pm->AddScore(kPointsPerFigure);
     }
@@ -326,7 +326,8 @@ void FieldController::SpawnBlocks() {
 }
 
 void FieldController::FindLineBlockRemove() {
-    Field* field = Field::Inst();
+    Field* field = NeedInst<Field>("finding full lines");
+    if (!field) return;
     const int w = field->xSize, h = field->ySize;
     assert(w % 2 == 0 && h % 2 == 0 && "the board splits into two halves each way");
     // Fullness is read before anything is marked or shifted, so every full line of the
@@ -367,22 +368,26 @@ void FieldController::FindLineBlockRemove() {
 }
 
 void FieldController::ModRemoveHorizontLine(int num) {
-    for (int x = 0; x < Field::Inst()->xSize; ++x)
+    const Field* field = NeedInst<Field>("marking a row");
+    for (int x = 0; field && x < field->xSize; ++x)
         if (Block* b = GetBlockToPos({x, num})) b->isModRemove = true;
 }
 
 void FieldController::ModRemoveVerticalLine(int num) {
-    for (int y = 0; y < Field::Inst()->ySize; ++y)
+    const Field* field = NeedInst<Field>("marking a column");
+    for (int y = 0; field && y < field->ySize; ++y)
         if (Block* b = GetBlockToPos({num, y})) b->isModRemove = true;
 }
 
 void FieldController::ModMoveHorizontLine(int num, Vector2Int move) {
-    for (int x = 0; x < Field::Inst()->xSize; ++x)
+    const Field* field = NeedInst<Field>("shifting a row");
+    for (int x = 0; field && x < field->xSize; ++x)
         if (Block* b = GetBlockToPos({x, num})) b->SetModMoveStep(move);
 }
 
 void FieldController::ModMoveVerticalLine(int num, Vector2Int move) {
-    for (int y = 0; y < Field::Inst()->ySize; ++y)
+    const Field* field = NeedInst<Field>("shifting a column");
+    for (int y = 0; field && y < field->ySize; ++y)
         if (Block* b = GetBlockToPos({num, y})) b->SetModMoveStep(move);
 }
 
@@ -403,8 +408,8 @@ void FieldController::RemoveModBlocks() {
     for (Block* b : marked) RemoveBlock(b);
     const int n = static_cast<int>(marked.size());
     if (n < 2) return;
-    if (ProgressManager* pm = ProgressManager::Inst()) pm->AddScore(PointsForRemoved(n));
-    KSound::Play("blocks_delete", false, true, true);
+    if (ProgressManager* pm = NeedInst<ProgressManager>("scoring removed blocks")) pm->AddScore(PointsForRemoved(n));
+    KSound::Play(clips::kBlocksDelete);
     Vibrate(kRemoveVibrationMs);
 }
 
@@ -428,7 +433,8 @@ bool FieldController::IsHavePlaceForFigure(const Figure* figure) const {
                 sx = std::max(sx, x + 1);
                 sy = std::max(sy, y + 1);
             }
-    const Field* field = Field::Inst();
+    const Field* field = NeedInst<Field>("the fit test");
+    if (!field) return true;  // nothing to test against: no lose declared
     const int w = field->xSize, h = field->ySize;
     for (int oy = 0; oy <= h - sy; ++oy)
         for (int ox = 0; ox <= w - sx; ++ox) {
@@ -442,7 +448,8 @@ bool FieldController::IsHavePlaceForFigure(const Figure* figure) const {
 }
 
 void FieldController::PrepareSlotZeroMove() {
-    ProgressManager* pm = ProgressManager::Inst();
+    ProgressManager* pm = NeedInst<ProgressManager>("preparing a boost move");
+    if (!pm) return;
     pm->idUseFigure = IdOf(haveFigures[0]);
     int id = pm->ds.isBackMoveNow ? RecordFigure(2) : RecordFigure(0);
     // Before the first saved move the record names no figure: slot 0 keeps the one it shows
@@ -454,12 +461,9 @@ void FieldController::PrepareSlotZeroMove() {
 }
 
 void FieldController::ClearBlocksAround() {
-    ProgressManager* pm = ProgressManager::Inst();
-    if (!pm) {
-        Log::Error("The border is cleared where there is no progress record: nothing happens");
-        return;
-    }
-    const Field* field = Field::Inst();
+    ProgressManager* pm = NeedInst<ProgressManager>("clearing the border");
+    const Field* field = NeedInst<Field>("clearing the border");
+    if (!pm || !field) return;
     const int w = field->xSize, h = field->ySize;
     for (const Ref<Block>& ref : blocks) {
         Block* b = ref.Get();

@@ -13,8 +13,9 @@ public:
 
     // One empty value `dueTime` seconds after subscription, then completion.
     static rx::Observable<rx::Unit> Timer(double dueTime);
-    // The same, but completing without a value when `mb` is disabled (or destroyed) first;
-    // at once when it is not enabled at subscription.
+    // The same, but completing without a value when `mb` is disabled (or destroyed) while
+    // the timer runs. A timer started while `mb` is not enabled runs as well: it ends
+    // early only if `mb` is enabled and then disabled before it is due.
     static rx::Observable<rx::Unit> Timer(double dueTime, Component* mb);
     // An empty value every `period` seconds, without end.
     static rx::Observable<rx::Unit> Interval(double period);

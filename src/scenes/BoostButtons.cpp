@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/Actions.h"
 #include "board/BoostController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
@@ -16,7 +17,7 @@ namespace scenes {
 namespace {
 
 BoostController::BoostBtnSet BoostButton(GameObject* parent, int num, SpriteIcon iconKind, float x) {
-    const std::string action = "boost_" + std::to_string(num);
+    const std::string action = actions::Boost(num);
     GameObject* root = RectTransform::Create("Boost" + std::to_string(num), parent);
     RectTransform::Place(*root, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, BoostLayout::kY},
                          {BoostLayout::kButton, BoostLayout::kButton});

@@ -1,6 +1,8 @@
 #include "services/KSound.h"
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
 
 #include "platform/engine/Engine.h"
 #include "platform/host/Host.h"
@@ -27,11 +29,11 @@ int32_t FreeId(const std::vector<KSound::Entry>& clips) {
     return 0;  // 1..n are all held, so 0 is not
 }
 
-template <class Fn> void ForEachNamed(const std::string& clipName, bool isAll, Fn fn) {
+template <class Fn> void ForEachNamed(const std::string& clipName, KSound::Entries which, Fn fn) {
     for (const KSound::Entry& e : KSound::clips()) {
         if (e->clipName != clipName) continue;
         if (AudioSource* s = e->Source()) fn(*s);
-        if (!isAll) return;
+        if (which == KSound::Entries::First) return;
     }
 }
 }  // namespace
@@ -40,41 +42,52 @@ std::vector<KSound::Entry>& KSound::clips() { return Engine::Current().State<Reg
 
 namespace {
 struct PlayedJournal {
-    std::vector<std::string> names;
+    bool on = false;
+    std::deque<std::string> names;
 };
 }  // namespace
 
-KSound::Entry KSound::Play(const std::string& clipName, bool isLoop, bool isUnique, bool destroy,
-                           const std::string& audioMixerGroup) {
+KSound::Entry KSound::Play(const std::string& clipName, const PlayOptions& options) {
     Entry entry;
     for (const Entry& e : clips()) {
         // An entry whose object went without telling the registry cannot play any more.
         AudioSource* s = e->Source();
-        if (e->clipName == clipName && s && (isUnique || !s->IsPlaying())) {
+        if (e->clipName == clipName && s && (options.unique || !s->IsPlaying())) {
             entry = e;
             break;
         }
     }
     if (!entry) {
-        entry = AddSound(clipName, destroy, audioMixerGroup);
+        entry = AddSound(clipName, options.destroy, options.mixerGroup);
         AudioSource* s = entry->Source();
-        s->SetLoop(s->Loop() || isLoop);
+        s->SetLoop(s->Loop() || options.loop);
     }
     entry->Source()->Play();
-    Engine::Current().State<PlayedJournal>().names.push_back(clipName);
+    if (PlayedJournal& journal = Engine::Current().State<PlayedJournal>(); journal.on) {
+        if (journal.names.size() >= kPlayedKept) journal.names.pop_front();
+        journal.names.push_back(clipName);
+    }
     return entry;
 }
 
+void KSound::RecordPlayed(bool on) {
+    PlayedJournal& journal = Engine::Current().State<PlayedJournal>();
+    journal.on = on;
+    if (!on) journal.names.clear();
+}
+
+bool KSound::RecordingPlayed() { return Engine::Current().State<PlayedJournal>().on; }
+
 std::vector<std::string> KSound::TakePlayed() {
-    auto& journal = Engine::Current().State<PlayedJournal>().names;
-    std::vector<std::string> out;
-    out.swap(journal);
+    auto& names = Engine::Current().State<PlayedJournal>().names;
+    std::vector<std::string> out(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+    names.clear();
     return out;
 }
 
-void KSound::Click() { Play(TAP_CLIP_NAME, false, true, true); }
+void KSound::Click() { Play(TAP_CLIP_NAME); }
 
-void KSound::ClickBack() { Play(TAP_BACK_CLIP_NAME, false, true, true); }
+void KSound::ClickBack() { Play(TAP_BACK_CLIP_NAME); }
 
 KSound::Entry KSound::AddSound(const std::string& clipName, bool destroy, const std::string& audioMixerGroup) {
     AudioDevice& device = Host::Audio();
@@ -107,12 +120,12 @@ bool KSound::IsPlaying(const std::string& clipName) {
     });
 }
 
-void KSound::Stop(const std::string& clipName, bool isAll) {
-    ForEachNamed(clipName, isAll, [](AudioSource& s) { s.Stop(); });
+void KSound::Stop(const std::string& clipName, Entries which) {
+    ForEachNamed(clipName, which, [](AudioSource& s) { s.Stop(); });
 }
 
-void KSound::Pause(const std::string& clipName, bool isAll) {
-    ForEachNamed(clipName, isAll, [](AudioSource& s) { s.Pause(); });
+void KSound::Pause(const std::string& clipName, Entries which) {
+    ForEachNamed(clipName, which, [](AudioSource& s) { s.Pause(); });
 }
 
 void KSound::VolumeFade(const std::string& clipName, float time, float start, float end) {

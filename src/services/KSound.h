@@ -4,31 +4,42 @@
 // static; the registry lives for one engine run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "services/Clips.h"
 #include "services/KAudioSource.h"
+
+// How KSound::Play plays a clip; named fields, e.g. {.loop = true, .destroy = false}.
+struct KSoundPlayOptions {
+    bool loop = false;            // plays on from the start when it ends
+    bool unique = true;           // one entry for the name, restarted in any state; otherwise a
+                                  // new entry whenever every entry of the name is busy
+    bool destroy = true;          // DestroyAllSounds removes the entry
+    std::string mixerGroup = {};  // the output group; "" = none
+};
 
 class KSound : public Component {
 public:
     // The folder of the assets that holds the clips: the run's audio device loads from there.
     static constexpr const char* RESOURCES_SOUND_PATH = "sound";
-    static constexpr const char* TAP_CLIP_NAME = "click";
-    static constexpr const char* TAP_BACK_CLIP_NAME = "back";
+    static constexpr const char* TAP_CLIP_NAME = clips::kTap;
+    static constexpr const char* TAP_BACK_CLIP_NAME = clips::kTapBack;
 
     using Entry = std::shared_ptr<KAudioSource>;
 
     // The registry, in order of creation.
     static std::vector<Entry>& clips();
 
-    // Plays the first entry of that name that is idle (with isUnique: in any state) from the
+    using PlayOptions = KSoundPlayOptions;
+    // Plays the first entry of that name that is idle (with `unique`: in any state) from the
     // beginning, making a new entry when there is none. loop, destroy and the mixer group
-    // ("" = none) only take effect on a new entry.
-    static Entry Play(const std::string& clipName, bool isLoop = false, bool isUnique = true, bool destroy = true,
-                      const std::string& audioMixerGroup = {});
+    // only take effect on a new entry. KSound::Play("x", {.loop = true, .destroy = false}).
+    static Entry Play(const std::string& clipName, const PlayOptions& options = {});
     static void Click();
     static void ClickBack();
     // A new sound object and entry for the clip, not playing.
@@ -36,8 +47,9 @@ public:
 
     static bool IsPlaying(const std::string& clipName);
     // Every entry of that name, or only the first one (playing or not).
-    static void Stop(const std::string& clipName, bool isAll);
-    static void Pause(const std::string& clipName, bool isAll);
+    enum class Entries { First, All };
+    static void Stop(const std::string& clipName, Entries which);
+    static void Pause(const std::string& clipName, Entries which);
     // A linear fade of the first entry's volume on game time; it runs on its own, whatever
     // else happens to the entry.
     static void VolumeFade(const std::string& clipName, float time, float start, float end);
@@ -47,8 +59,13 @@ public:
     // Removes every entry marked destroy and destroys its sound object.
     static void DestroyAllSounds();
     static Entry FindKAudioSource(const std::string& clipName);
-    // The clip names played since the last call, in order (the script driver's dumps and
-    // tests read what the player would have heard).
+    // The journal of plays, for the script driver's dumps: while it is on, every clip name
+    // played is kept, in order, until taken (at most kPlayedKept, the oldest dropped first).
+    // Off by default, so a normal run keeps nothing; turning it off drops what it held.
+    static constexpr std::size_t kPlayedKept = 4096;
+    static void RecordPlayed(bool on);
+    static bool RecordingPlayed();
+    // The clip names played since the last call while the journal was on, in order.
     static std::vector<std::string> TakePlayed();
 
     int32_t ID = 0;  // the id of the entry this object serves

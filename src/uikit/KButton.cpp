@@ -39,7 +39,7 @@ void DropUnreachable(std::vector<CacheEntry>& list) {
 }
 }  // namespace
 
-rx::Subject<KButton::Click>& KButton::onClick() { return State().onClick; }
+rx::Observable<KButton::Click> KButton::onClick() { return State().onClick.AsObservable(); }
 
 KButton* KButton::GetButton(const std::string& actionName, int32_t id) {
     auto& list = State().listObject;
@@ -80,21 +80,12 @@ void KButton::OnEnable() {
         if (!btn) image = GetComponent<Image>();
     }
     if (Image* img = image.Get()) {
-        Ref<PointerEventTrigger> trigger = &PointerEventTrigger::On(*img->gameObject());
-        const int listener = trigger->Add(PointerEventKind::Click, [this](PointerEventData&) {
-            // A button widget beside the image keeps its say over whether taps count.
-            if (Button* b = btn.Get(); b && !b->IsInteractable()) return;
-            Tap();
-        });
-        rx::Subscription([trigger, listener] {
-            if (trigger) trigger->Remove(listener);
-        }).AddUntilDisabled(this);
+        // The image alone decides: a button widget beside it keeps its tint but has no say.
+        PointerEventTrigger::On(*img->gameObject())
+            .Add(PointerEventKind::Click, [this](PointerEventData&) { Tap(); })
+            .AddUntilDisabled(this);
     } else if (Button* b = btn.Get()) {
-        Ref<Button> button = b;
-        const int listener = b->onClick.AddListener([this] { Tap(); });
-        rx::Subscription([button, listener] {
-            if (button) button->onClick.RemoveListener(listener);
-        }).AddUntilDisabled(this);
+        b->onClick.AddListener([this] { Tap(); }).AddUntilDisabled(this);
     } else {
         Log::Warning("KButton " + actionName + ": no button or image to take taps from");
     }
@@ -104,6 +95,6 @@ void KButton::Tap() {
     if (soundName.empty())
         KSound::Click();
     else if (soundName != "-")
-        KSound::Play(soundName, false, true, true);
-    onClick().OnNext({actionName, id});
+        KSound::Play(soundName);
+    State().onClick.OnNext({actionName, id});
 }

@@ -18,8 +18,9 @@ class KButton : public Component {
 public:
     using Click = std::pair<std::string, int32_t>;  // (action name, id)
 
-    // Every tap of every enabled button, as the button's fields stand at the tap.
-    static rx::Subject<Click>& onClick();
+    // Every tap of every enabled button, as the button's fields stand at the tap. Anyone
+    // may listen; only a button's tap publishes.
+    static rx::Observable<Click> onClick();
     // The first button with that action name and id in the lookup cache while it lives;
     // otherwise the first loaded button (inactive ones too, templates never) with that
     // action name, whatever its id, which joins the cache. None, with an error, if no

@@ -21,13 +21,9 @@ void KButtonSwitch::OnEnable() {
         Log::Warning("KButtonSwitch on " + gameObject()->name + ": no button to take taps from");
         return;
     }
-    Ref<Button> button = btn;
-    const int listener = btn->onClick.AddListener([value] {
+    dis.Add(btn->onClick.AddListener([value] {
         value->SetValue(!value->Value());
         KSound::Click();
-    });
-    dis.Add(rx::Subscription([button, listener] {
-        if (button) button->onClick.RemoveListener(listener);
     }));
     dis.Add(value->Subscribe([this](const bool& on) { Show(on); }));
 }

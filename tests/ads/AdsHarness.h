@@ -34,8 +34,8 @@ public:
     explicit AdsHarness(bool loadsAtOnce = true) {
         sdk.SetLoadsCompleteAtOnce(loadsAtOnce);
         Host::Get().ads = &sdk;
-        engine.AddFrameHook(FramePhase::AfterEvents, [this] { drawn_ = false; });
-        engine.AddFrameHook(FramePhase::Draw, [this] { drawn_ = true; });
+        hooks_.push_back(engine.AddFrameHook(FramePhase::AfterEvents, [this] { drawn_ = false; }));
+        hooks_.push_back(engine.AddFrameHook(FramePhase::Draw, [this] { drawn_ = true; }));
     }
 
     // A controller on a root object of the scene being built (or the active one).
@@ -76,6 +76,7 @@ public:
 
 private:
     bool drawn_ = false;
+    std::vector<Subscription> hooks_;  // ended before the engine goes
 };
 
 }  // namespace adstest

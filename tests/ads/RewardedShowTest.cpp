@@ -89,7 +89,7 @@ TEST_F(RewardedShowTest, NothingLoadedFailsAtTheEndOfTheFrameOfTheCallAndRequest
     // The call comes during a frame's updates, as a button's reaction would.
     std::vector<Outcome> got;
     std::uint64_t callFrame = 0;
-    const int hook = engine.AddFrameHook(FramePhase::AfterUpdate, [&] {
+    Subscription hook = engine.AddFrameHook(FramePhase::AfterUpdate, [&] {
         if (callFrame) return;
         callFrame = engine.clock.frameCount;
         MarletController::ShowReward(Recorder(got));
@@ -98,7 +98,7 @@ TEST_F(RewardedShowTest, NothingLoadedFailsAtTheEndOfTheFrameOfTheCallAndRequest
     const std::size_t loadsBefore = RewardedLoads();
     const int showsBefore = video().ShowCount();
     Step();
-    engine.RemoveHook(hook);
+    hook.Dispose();
     ASSERT_EQ(Results(got), std::vector<ShowResult>{ShowResult::Failed});
     EXPECT_EQ(got[0].frame, callFrame);
     EXPECT_TRUE(got[0].afterDraw);

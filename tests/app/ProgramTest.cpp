@@ -62,6 +62,20 @@ TEST(Program, HeadlessScriptWritesAScreenshotAndADump) {
     EXPECT_TRUE(fs::exists(f.path / "data" / "mirabloc.log"));
 }
 
+TEST(Program, AScriptsDumpListsTheSoundsPlayedSinceTheLastDump) {
+    Folder f;
+    const fs::path script = f.Write(
+        "run.txt", "frames 3\npress-cell 4 4\nrelease\nframes 2\ndump " + (f.path / "dump.json").string() + "\nquit\n");
+    ProgramRun r =
+        Mirabloc("--headless --seed 5 --data-dir " + (f.path / "data").string() + " --script " + script.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(f.path / "dump.json");
+    nlohmann::json dump = nlohmann::json::parse(in);
+    ASSERT_TRUE(dump["sounds"].is_array());
+    ASSERT_FALSE(dump["sounds"].empty()) << "the press on a cell plays a piano note";
+    EXPECT_EQ(dump["sounds"][0].get<std::string>().rfind("5/", 0), 0u) << dump["sounds"].dump();
+}
+
 TEST(Program, BadInputGetsAClearMessageAndItsExitCode) {
     Folder f;
     const std::string data = " --data-dir " + (f.path / "data").string();
@@ -123,7 +137,8 @@ TEST(Program, HoverTapObjectAndPauseThroughTheGame) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
     const nlohmann::json hovered = ReadJson(f.path / "hovered.json");
-    EXPECT_EQ(hovered["board"]["markers"], nlohmann::json::parse("[[1,1],[0,1],[0,0]]")) << hovered["board"];
+    // A mouse passing over the board with no button held traces nothing.
+    EXPECT_TRUE(hovered["board"]["markers"].empty()) << hovered["board"];
     EXPECT_TRUE(hovered["board"]["blocks"].empty()) << hovered["board"];
 
     const nlohmann::json moved = ReadJson(f.path / "moved.json");

@@ -106,8 +106,8 @@ TEST_F(KSoundTest, UniquePlaysRestartOneEntry) {
 }
 
 TEST_F(KSoundTest, OverlappingPlaysGetTheirOwnEntryAndIdleOnesAreReused) {
-    const auto first = KSound::Play("x", true, false, false, "piano");
-    const auto second = KSound::Play("x", false, false, true);
+    const auto first = KSound::Play("x", {.loop = true, .unique = false, .destroy = false, .mixerGroup = "piano"});
+    const auto second = KSound::Play("x", {.unique = false});
     ASSERT_NE(first, second);
     EXPECT_EQ(Ids(), (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(first->obj->GetComponent<KSound>()->ID, 0);
@@ -118,11 +118,11 @@ TEST_F(KSoundTest, OverlappingPlaysGetTheirOwnEntryAndIdleOnesAreReused) {
     EXPECT_EQ(second->Source()->Group(), "");
 
     StepFor(1.1);  // the looping one plays on, the other has finished
-    EXPECT_EQ(KSound::Play("x", false, false, false), second);
+    EXPECT_EQ(KSound::Play("x", {.unique = false, .destroy = false}), second);
     EXPECT_TRUE(second->destroy) << "a reused entry keeps what it was made with";
-    KSound::Stop("x", true);
+    KSound::Stop("x", KSound::Entries::All);
     // Both idle now: the first in order wins and keeps its loop flag and group.
-    EXPECT_EQ(KSound::Play("x", false, false, true), first);
+    EXPECT_EQ(KSound::Play("x", {.unique = false}), first);
     EXPECT_TRUE(first->Source()->Loop());
     EXPECT_FALSE(first->destroy);
     EXPECT_EQ(KSound::clips().size(), 2u);
@@ -148,23 +148,23 @@ TEST_F(KSoundTest, FreedIdsAreReused) {
 }
 
 TEST_F(KSoundTest, StopAndPauseByName) {
-    const auto a = KSound::Play("x", false, false);
-    const auto b = KSound::Play("x", false, false);
+    const auto a = KSound::Play("x", {.unique = false});
+    const auto b = KSound::Play("x", {.unique = false});
     a->Source()->Stop();
-    KSound::Stop("x", false);  // the first entry, although only the second plays
+    KSound::Stop("x", KSound::Entries::First);  // the first entry, although only the second plays
     EXPECT_TRUE(b->Source()->IsPlaying());
-    KSound::Pause("x", false);
+    KSound::Pause("x", KSound::Entries::First);
     EXPECT_TRUE(b->Source()->IsPlaying());
-    KSound::Pause("x", true);
+    KSound::Pause("x", KSound::Entries::All);
     EXPECT_TRUE(b->Source()->IsPaused());
     EXPECT_FALSE(KSound::IsPlaying("x"));
     KSound::Play("x");  // unique: the first entry, in any state
-    KSound::Stop("x", true);
+    KSound::Stop("x", KSound::Entries::All);
     EXPECT_FALSE(a->Source()->IsPlaying());
     EXPECT_FALSE(b->Source()->IsPaused() || b->Source()->IsPlaying());
 
-    KSound::Stop("nothing", true);
-    KSound::Pause("nothing", false);
+    KSound::Stop("nothing", KSound::Entries::All);
+    KSound::Pause("nothing", KSound::Entries::First);
     EXPECT_EQ(KSound::FindKAudioSource("nothing"), nullptr);
     EXPECT_EQ(KSound::FindKAudioSource("x"), a);
 }
@@ -172,7 +172,7 @@ TEST_F(KSoundTest, StopAndPauseByName) {
 TEST_F(KSoundTest, StopAndPauseAllSparesTheTapClip) {
     KSound::Click();
     KSound::ClickBack();
-    KSound::Play("music", true);
+    KSound::Play("music", {.loop = true});
     KSound::PauseAllSounds();
     EXPECT_TRUE(KSound::IsPlaying("click"));
     EXPECT_TRUE(KSound::FindKAudioSource("music")->Source()->IsPaused());
@@ -185,7 +185,7 @@ TEST_F(KSoundTest, StopAndPauseAllSparesTheTapClip) {
 }
 
 TEST_F(KSoundTest, DestroyAllSoundsKeepsTheEntriesMadeToStay) {
-    const auto keep = KSound::Play("music", true, true, false);
+    const auto keep = KSound::Play("music", {.loop = true, .destroy = false});
     const auto goneA = KSound::Play("click");
     const auto goneB = KSound::AddSound("x", true);
     KSound::DestroyAllSounds();
@@ -202,9 +202,9 @@ TEST_F(KSoundTest, DestroyAllSoundsKeepsTheEntriesMadeToStay) {
 }
 
 TEST_F(KSoundTest, VolumeFadeReachesItsValueOverGameTime) {
-    const auto e = KSound::Play("music", true);
+    const auto e = KSound::Play("music", {.loop = true});
     KSound::VolumeFade("music", 1.0f, 1.0f, 0.0f);
-    KSound::Stop("music", true);  // the fade does not belong to the play
+    KSound::Stop("music", KSound::Entries::All);  // the fade does not belong to the play
     StepFor(0.5);
     EXPECT_NEAR(e->Source()->Volume(), 0.5f, 0.03f) << "linear";
     engine_->SetTimeScale(0);
@@ -261,10 +261,10 @@ TEST_F(KSoundTest, SoundObjectsSurviveSceneChanges) {
     engine_->RegisterScene("Start", [] {});
     engine_->RegisterScene("Game", [] {});
     engine_->LoadScene("Start");
-    KSound::Play("music", true);
+    KSound::Play("music", {.loop = true});
     StepFor(kDt);
     // A tap that also changes the scene in the same frame: its click is not cut off.
-    engine_->AddFrameHook(FramePhase::PointerEvents, [this] {
+    Subscription hook = engine_->AddFrameHook(FramePhase::PointerEvents, [this] {
         if (engine_->clock.frameCount == 2) {
             KSound::Click();
             engine_->LoadScene("Game");
@@ -294,5 +294,35 @@ TEST_F(KSoundTest, AMissingClipIsLoggedOnceAndStaysSilent) {
     std::size_t lines = 0;
     for (const auto& l : logs.Entries()) lines += l.text.find("no_such_clip") != std::string::npos;
     EXPECT_EQ(lines, 1u);
+}
+}  // namespace
+
+namespace {
+TEST_F(KSoundTest, TheJournalOfPlaysIsKeptOnlyWhileSwitchedOnAndStaysBounded) {
+    // A normal run: ten thousand plays leave nothing behind.
+    for (int i = 0; i < 10000; ++i) KSound::Click();
+    EXPECT_FALSE(KSound::RecordingPlayed());
+    EXPECT_TRUE(KSound::TakePlayed().empty());
+
+    // A script's run: every play, in order, until taken.
+    KSound::RecordPlayed(true);
+    KSound::Play("x");
+    KSound::Click();
+    KSound::ClickBack();
+    EXPECT_EQ(KSound::TakePlayed(), (std::vector<std::string>{"x", "click", "back"}));
+    EXPECT_TRUE(KSound::TakePlayed().empty()) << "taken means gone";
+
+    // A script that never takes them keeps only the newest ones.
+    for (std::size_t i = 0; i < KSound::kPlayedKept + 10; ++i) KSound::Play(i % 2 ? "x" : "click");
+    const auto kept = KSound::TakePlayed();
+    ASSERT_EQ(kept.size(), KSound::kPlayedKept);
+    EXPECT_EQ(kept.back(), "x");
+    EXPECT_EQ(kept.front(), "click") << "the oldest ten went";
+
+    // Off again: what was held goes, nothing more is kept.
+    KSound::Play("x");
+    KSound::RecordPlayed(false);
+    KSound::Play("x");
+    EXPECT_TRUE(KSound::TakePlayed().empty());
 }
 }  // namespace

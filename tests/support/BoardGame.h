@@ -119,7 +119,13 @@ public:
         input.PointerDown(pointer_);
         Step();
     }
-    // The held finger slides to a cell through the gaps between cells, a frame per step.
+    // The mouse moves onto a cell with no button held (a finger cannot do this).
+    void Hover(int x, int y) {
+        pointer_ = Screen(x, y);
+        input.PointerMove(pointer_);
+        Step();
+    }
+    // The held finger (or, after Hover, the mouse with no button) slides to a cell through the gaps between cells, a frame per step.
     void SlideTo(int x, int y, int steps = 4) { SlideToScreen(Screen(x, y), steps); }
     void SlideToScreen(Vector2 to, int steps = 4) {
         const Vector2 from = pointer_;

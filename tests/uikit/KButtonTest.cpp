@@ -80,7 +80,7 @@ TEST_F(UiKitTest, ATapPublishesTheButtonsActionAndPlaysItsSound) {
         x += 250;
         k->soundName = c.soundName;
         KSound::StopAllSounds();
-        KSound::Stop("click", true);
+        KSound::Stop("click", KSound::Entries::All);
         Tap(*k->gameObject());
         EXPECT_EQ(Take(), (Clicks{{"play", 3}})) << "sound '" << c.soundName << "'";
         for (const char* clip : {"click", "back"})
@@ -120,19 +120,24 @@ TEST_F(UiKitTest, OnlyEnabledInteractableButtonsPublish) {
     EXPECT_TRUE(Take().empty());
     EXPECT_FALSE(KSound::IsPlaying("click"));
 
-    // An image-only button under an alpha group that is not interactable.
+    // An image-only button under an alpha group: a group that is not interactable switches
+    // widgets off, and there is none here, so the image still takes its taps; a group
+    // that does not block lets the pointer through the image.
     GameObject* group = RectTransform::Create("Group", canvas);
     RectTransform::Stretch(*group);
     auto* alpha = group->AddComponent<CanvasGroup>();
-    alpha->interactable = false;
     GameObject* o = Widget("share", {540, 400}, group);
     auto* share = o->AddComponent<KButton>();
     share->actionName = "share";
     Tap(*o);
-    EXPECT_TRUE(Take().empty());
-    alpha->interactable = true;
+    EXPECT_EQ(Take(), (Clicks{{"share", 0}}));
+    alpha->interactable = false;
     Tap(*o);
     EXPECT_EQ(Take(), (Clicks{{"share", 0}}));
+    alpha->interactable = true;
+    alpha->blocksRaycasts = false;
+    Tap(*o);
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(UiKitTest, AnEditorSetImageTakesTheTapsInsteadOfTheButton) {
@@ -142,7 +147,7 @@ TEST_F(UiKitTest, AnEditorSetImageTakesTheTapsInsteadOfTheButton) {
     k->gameObject()->SetActive(false);  // the image is read when the button is enabled
     k->gameObject()->SetActive(true);
     int buttonClicks = 0;
-    k->gameObject()->GetComponent<Button>()->onClick.AddListener([&] { ++buttonClicks; });
+    k->gameObject()->GetComponent<Button>()->onClick.AddListener([&] { ++buttonClicks; }).Detach();
 
     Tap(*k->gameObject());
     EXPECT_EQ(buttonClicks, 1);
@@ -157,9 +162,14 @@ TEST_F(UiKitTest, AnEditorSetImageTakesTheTapsInsteadOfTheButton) {
     same->gameObject()->SetActive(true);
     Tap(*same->gameObject());
     EXPECT_EQ(Take(), (Clicks{{"more", 0}}));
-    same->gameObject()->GetComponent<Button>()->interactable = false;
+    // A button widget beside it that is not interactable keeps its look but has no say.
+    Button* widget = same->gameObject()->GetComponent<Button>();
+    widget->interactable = false;
     Tap(*same->gameObject());
-    EXPECT_TRUE(Take().empty()) << "a button widget that is not interactable silences its image too";
+    EXPECT_EQ(Take(), (Clicks{{"more", 0}})) << "the image takes the taps";
+    EXPECT_EQ(widget->CurrentState(), SelectionState::Disabled) << "the widget keeps its disabled tint";
+    Tap(*picture);
+    EXPECT_EQ(Take(), (Clicks{{"gift_screen_open", 0}}));
 }
 
 TEST_F(UiKitTest, GetButtonFindsLoadedButtonsAndKeepsItsCache) {

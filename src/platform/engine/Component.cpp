@@ -42,6 +42,12 @@ void Component::AddUntilDisabled(std::unique_ptr<Disposable> d) {
     PruneLifetimes();
 }
 
+void Component::AddUntilNextDisable(std::unique_ptr<Disposable> d) {
+    if (destroyed_) return;
+    untilDisabled_.push_back(std::move(d));
+    PruneLifetimes();
+}
+
 // A component that keeps starting timers tied to its lifetime would otherwise hold every
 // fired one until it is destroyed. Pruning when the lists double keeps the cost amortised.
 void Component::PruneLifetimes() {

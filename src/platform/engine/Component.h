@@ -42,8 +42,12 @@ public:
     bool IsRoutineRunning(std::string_view name) const;
 
     // Lifetimes: ended when this component is destroyed / each time it is disabled.
+    // AddUntilDisabled ends d at once when the component is not enabled now;
+    // AddUntilNextDisable keeps it until the component's next disable (after it has been
+    // enabled) or its destruction, and ends it at once only on a destroyed component.
     void AddToLifetime(std::unique_ptr<Disposable> d);
     void AddUntilDisabled(std::unique_ptr<Disposable> d);
+    void AddUntilNextDisable(std::unique_ptr<Disposable> d);
 
     // Copy support for Instantiate(live object): components that can be copied return a
     // copy of themselves (std::make_unique<T>(*this)); the default cannot be copied.

@@ -87,7 +87,6 @@ void Engine::Step(double unscaledDelta) {
     RunHooks(FramePhase::EndOfFrame);
 
     CompactUpdateList();
-    std::erase_if(hooks_, [](const std::shared_ptr<Hook>& h) { return h->removed; });
     inFrame_ = false;
 }
 
@@ -99,10 +98,7 @@ void Engine::ProcessEvents() {
         switch (e.type) {
             case InputEventType::Resize:
                 screenSize = {static_cast<float>(e.width), static_cast<float>(e.height)};
-                for (std::size_t i = 0; i < resizeHooks_.size(); ++i) {
-                    auto fn = resizeHooks_[i].second;
-                    fn(screenSize);
-                }
+                resizeHooks_.ForEach([this](const std::function<void(Vector2)>& fn) { fn(screenSize); });
                 break;
             case InputEventType::Pause: SendApplicationPause(true); break;
             case InputEventType::Resume: SendApplicationPause(false); break;
@@ -147,32 +143,14 @@ void Engine::RunRoutines(bool endOfFrame) {
     });
 }
 
-int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-    const int id = nextHookId_++;
-    hooks_.push_back(std::make_shared<Hook>(Hook{id, phase, std::move(hook), false}));
-    return id;
+Subscription Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+    return hooks_[static_cast<std::size_t>(phase)].Add(std::move(hook));
 }
 
-void Engine::RemoveHook(int id) {
-    for (auto& h : hooks_)
-        if (h->id == id) h->removed = true;
-    std::erase_if(resizeHooks_, [id](const auto& p) { return p.first == id; });
-    if (!inFrame_) std::erase_if(hooks_, [](const std::shared_ptr<Hook>& h) { return h->removed; });
-}
-
-int Engine::AddResizeHook(std::function<void(Vector2)> hook) {
-    const int id = nextHookId_++;
-    resizeHooks_.emplace_back(id, std::move(hook));
-    return id;
-}
+Subscription Engine::AddResizeHook(std::function<void(Vector2)> hook) { return resizeHooks_.Add(std::move(hook)); }
 
 void Engine::RunHooks(FramePhase phase) {
-    // Hooks added while running start with the next phase; removed ones stop at once.
-    const std::size_t n = hooks_.size();
-    for (std::size_t i = 0; i < n && i < hooks_.size(); ++i) {
-        std::shared_ptr<Hook> h = hooks_[i];
-        if (h->phase == phase && !h->removed) h->fn();
-    }
+    hooks_[static_cast<std::size_t>(phase)].ForEach([](const std::function<void()>& fn) { fn(); });
 }
 
 void Engine::PostToMainThread(std::function<void()> fn) {
@@ -295,6 +273,9 @@ void Engine::EndComponent(Component* c) {
         c->running_ = false;
         RemoveFromUpdateList(c);
         c->OnDisable();
+    }
+    {
+        // Also what a component that was not enabled kept for its next disable.
         auto ending = std::move(c->untilDisabled_);
         c->untilDisabled_.clear();
     }

@@ -19,6 +19,8 @@
 // Awake/OnEnable calls after the whole tree is built, in creation order.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,9 +33,12 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/ListenerList.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Subscription.h"
 
 enum class FramePhase { AfterEvents, PointerEvents, AfterUpdate, Tweens, AfterLateUpdate, Draw, EndOfFrame };
+inline constexpr std::size_t kFramePhaseCount = 7;
 
 struct EngineOptions {
     uint32_t seed = 0;         // 0: seed from the system's entropy
@@ -104,11 +109,15 @@ public:
     void SetEventSource(EventSource* source) { source_ = source; }
     const InputState& Input() const { return input_; }
     Vector2 screenSize{1080, 1920};  // drawable size in pixels
-    int AddResizeHook(std::function<void(Vector2)> hook);
+    // Called with the new size when the window is resized (during step 1).
+    Subscription AddResizeHook(std::function<void(Vector2)> hook);
 
     // --- hooks and hand-overs
-    int AddFrameHook(FramePhase phase, std::function<void()> hook);
-    void RemoveHook(int id);
+    // A phase's hooks run in the order they were added. A hook lives until its
+    // Subscription ends; hooks may be added or ended from inside any hook (their own too):
+    // one added while its phase runs first runs at that phase's next turn (a later phase
+    // of the same frame runs it already), one ended gets no call more.
+    Subscription AddFrameHook(FramePhase phase, std::function<void()> hook);
     // Thread-safe: runs fn on the main thread at the start of the next frame.
     void PostToMainThread(std::function<void()> fn);
 
@@ -142,12 +151,6 @@ private:
     struct StateEntry {
         std::unique_ptr<StateBase> holder;
         void* ptr;
-    };
-    struct Hook {
-        int id;
-        FramePhase phase;
-        std::function<void()> fn;
-        bool removed;
     };
 
     void SyncComponent(Component* c);  // run whatever life-cycle call is due
@@ -195,9 +198,8 @@ private:
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
 
-    std::vector<std::shared_ptr<Hook>> hooks_;
-    std::vector<std::pair<int, std::function<void(Vector2)>>> resizeHooks_;
-    int nextHookId_ = 1;
+    std::array<ListenerList<std::function<void()>>, kFramePhaseCount> hooks_;
+    ListenerList<std::function<void(Vector2)>> resizeHooks_;
     std::mutex mainThreadMutex_;
     std::vector<std::function<void()>> mainThreadQueue_;
 

@@ -20,6 +20,7 @@ struct FrameTicks {
     Subject<Unit> update;
     Subject<Unit> lateUpdate;
     Subject<Unit> endOfFrame;
+    Subscription hooks[3];
     bool hooked = false;
 };
 
@@ -32,11 +33,11 @@ FrameTicks& Ticks(Engine& e) {
     FrameTicks& t = e.State<FrameTicks>();
     if (!t.hooked) {
         t.hooked = true;
-        // The state lives as long as the engine's hooks, so the hooks may hold it.
+        // The hooks end with the state, so they may hold it.
         FrameTicks* p = &t;
-        e.AddFrameHook(FramePhase::AfterUpdate, [p] { p->update.OnNext(Unit{}); });
-        e.AddFrameHook(FramePhase::AfterLateUpdate, [p] { p->lateUpdate.OnNext(Unit{}); });
-        e.AddFrameHook(FramePhase::EndOfFrame, [p] { p->endOfFrame.OnNext(Unit{}); });
+        t.hooks[0] = e.AddFrameHook(FramePhase::AfterUpdate, [p] { p->update.OnNext(Unit{}); });
+        t.hooks[1] = e.AddFrameHook(FramePhase::AfterLateUpdate, [p] { p->lateUpdate.OnNext(Unit{}); });
+        t.hooks[2] = e.AddFrameHook(FramePhase::EndOfFrame, [p] { p->endOfFrame.OnNext(Unit{}); });
     }
     return t;
 }

@@ -160,10 +160,16 @@ public:
 
     // Completes (without a value) when `owner` is next disabled or destroyed; at once if
     // it is not enabled now.
-    Observable<T> TakeUntilDisable(Component* owner) const {
+    Observable<T> TakeUntilDisable(Component* owner) const { return TakeUntilDisabled(owner, false); }
+    // Completes (without a value) the next time `owner` is disabled, or when it is
+    // destroyed; while it is not enabled the stream runs on and waits for that.
+    Observable<T> TakeUntilNextDisable(Component* owner) const { return TakeUntilDisabled(owner, true); }
+
+private:
+    Observable<T> TakeUntilDisabled(Component* owner, bool waitWhileDisabled) const {
         auto src = Obs();
         Ref<Component> ref(owner);
-        return Observable<T>([src, ref](Observer<T> o) {
+        return Observable<T>([src, ref, waitWhileDisabled](Observer<T> o) {
             auto g = std::make_shared<detail::Gate<T>>(std::move(o));
             struct Watch final : Disposable {
                 explicit Watch(std::weak_ptr<detail::Gate<T>> w) : gate(std::move(w)) {}
@@ -172,16 +178,21 @@ public:
                 }
                 std::weak_ptr<detail::Gate<T>> gate;
             };
-            if (Component* c = ref.Get())
-                c->AddUntilDisabled(std::make_unique<Watch>(g));
-            else
+            if (Component* c = ref.Get()) {
+                if (waitWhileDisabled)
+                    c->AddUntilNextDisable(std::make_unique<Watch>(g));
+                else
+                    c->AddUntilDisabled(std::make_unique<Watch>(g));
+            } else {
                 g->Complete();
+            }
             if (g->done) return Subscription();
             g->Attach(src.Subscribe(Observer<T>{[g](const T& v) { g->Next(v); }, [g] { g->Complete(); }}));
             return detail::GateSubscription(g);
         });
     }
 
+public:
     // Delivers each value (and the completion) on the engine's main thread, at the start
     // of the next frame. The source may publish on another thread.
     Observable<T> ObserveOnMainThread() const {

@@ -10,10 +10,12 @@ namespace {
 // The engine run's system, stepped in the tween phase of every frame.
 struct EngineTweens {
     TweenSystem system;
+    Subscription hook;  // declared after the system: ends before it goes
     EngineTweens() {
         Engine& engine = Engine::Current();
-        engine.AddFrameHook(FramePhase::Tweens,
-                            [this, &engine] { system.Update(engine.clock.deltaTime, engine.clock.unscaledDeltaTime); });
+        hook = engine.AddFrameHook(FramePhase::Tweens, [this, &engine] {
+            system.Update(engine.clock.deltaTime, engine.clock.unscaledDeltaTime);
+        });
     }
 };
 }  // namespace

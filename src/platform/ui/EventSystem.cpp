@@ -83,7 +83,9 @@ GameObject* EventSystem::Raycast(Vector2 screenPoint) {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         Graphic* g = it->graphic;
         if (!g->raycastTarget || !it->canvasRaycasts) continue;
-        if (!it->group.blocksRaycasts || !it->group.interactable) continue;
+        // Only a group that does not block lets the pointer through; a non-interactable one
+        // still covers what lies below (its widgets are off, see Selectable).
+        if (!it->group.blocksRaycasts) continue;
         if (it->clip && !it->clip->Contains(canvasPoint)) continue;
         GameObject& o = *g->gameObject();
         const Vector3 scale = o.LossyScale();
@@ -160,6 +162,7 @@ void EventSystem::Down(PointerRecord& rec, Vector2 position) {
     d.delta = rec.held ? position - d.position : Vector2{};
     d.position = position;
     rec.held = true;
+    d.held = true;
     GameObject* hit = Raycast(position);
     d.pointerCurrentRaycast = hit;
     MoveHover(rec, hit);
@@ -225,5 +228,6 @@ void EventSystem::Up(PointerRecord& rec, Vector2 position) {
     d.rawPointerPress = nullptr;
     d.pointerDrag = nullptr;
     rec.held = false;
+    d.held = false;
     if (releaseEndsHover) MoveHover(rec, nullptr);
 }

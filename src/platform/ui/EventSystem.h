@@ -6,9 +6,10 @@
 //
 // Raycast: canvases by sorting layer, order and hierarchy order, graphics in drawing
 // order, searched from the top. A graphic is hit when it is active and enabled, flagged
-// as a raycast target, its canvas takes pointer input, every alpha group above it is
-// interactable and blocks raycasts, the point is inside its rectangle (and clip), and
-// neither its hit-test hook nor a hit-test filter on its object rejects the point.
+// as a raycast target, its canvas takes pointer input, every alpha group above it blocks
+// raycasts, the point is inside its rectangle (and clip), and neither its hit-test hook
+// nor a hit-test filter on its object rejects the point. A non-interactable group still
+// blocks: its widgets are off, but what lies below it gets nothing.
 //
 // A release ends the hover (as a lifted finger does); a mouse that moves on without a
 // button held hovers again.

@@ -7,16 +7,8 @@ PointerEventTrigger& PointerEventTrigger::On(GameObject& obj) {
     return *obj.AddComponent<PointerEventTrigger>();
 }
 
-int PointerEventTrigger::Add(PointerEventKind kind, Callback fn) {
-    const auto k = static_cast<std::size_t>(kind);
-    const int inner = events_[k].AddListener(std::move(fn));
-    return inner * static_cast<int>(kKinds) + static_cast<int>(k);
-}
-
-void PointerEventTrigger::Remove(int id) {
-    if (id < 0) return;
-    const auto k = static_cast<std::size_t>(id % static_cast<int>(kKinds));
-    events_[k].RemoveListener(id / static_cast<int>(kKinds));
+Subscription PointerEventTrigger::Add(PointerEventKind kind, Callback fn) {
+    return events_[static_cast<std::size_t>(kind)].AddListener(std::move(fn));
 }
 
 bool PointerEventTrigger::Has(PointerEventKind kind) const {

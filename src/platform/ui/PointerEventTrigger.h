@@ -28,8 +28,8 @@ public:
     // The trigger on obj, added when there is none.
     static PointerEventTrigger& On(GameObject& obj);
 
-    int Add(PointerEventKind kind, Callback fn);  // returns an id for Remove
-    void Remove(int id);
+    // The callback lives until the returned Subscription ends.
+    Subscription Add(PointerEventKind kind, Callback fn);
     bool Has(PointerEventKind kind) const;
 
     void OnPointerEnter(PointerEventData& e) override { Fire(PointerEventKind::Enter, e); }
@@ -48,6 +48,5 @@ private:
     void Fire(PointerEventKind kind, PointerEventData& e);
 
     static constexpr std::size_t kKinds = 8;
-    // Callback ids carry their kind (id % kKinds), so Remove knows where to look.
     std::array<UiEvent<PointerEventData&>, kKinds> events_;
 };

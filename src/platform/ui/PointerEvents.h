@@ -22,6 +22,9 @@ struct PointerEventData {
     Ref<GameObject> pointerPress;           // the object that took the down (or the click)
     Ref<GameObject> rawPointerPress;        // the object under the pointer at the down
     Ref<GameObject> pointerDrag;            // the object that takes drags of this press
+    // The pointer is held down: a finger always is, a mouse only with its button down (it
+    // also enters and leaves objects with no button held, to highlight them).
+    bool held = false;
     bool dragging = false;
     bool eligibleForClick = false;
     // A down handler may clear this to have drags start at the first move.

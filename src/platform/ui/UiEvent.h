@@ -1,13 +1,17 @@
 // A widget's event (a button's click, a slider's value change): listeners are plain
-// functions called in the order they were added. A listener removed while the event is
-// being delivered is not called any more; one added during a delivery waits for the next.
+// functions called in the order they were added. AddListener hands back the listener's
+// owned Subscription: ending it removes the listener (Detach() keeps it for as long as the
+// widget lives). A listener removed while the event is being delivered is not called any
+// more; one added during a delivery waits for the next (ListenerList.h).
 // Copying a widget (Instantiate of a live object) does not copy its listeners: they were
 // added by code for the original.
 #pragma once
 
+#include <cstddef>
 #include <functional>
-#include <memory>
-#include <vector>
+
+#include "platform/engine/ListenerList.h"
+#include "platform/engine/Subscription.h"
 
 template <class... Args> class UiEvent {
 public:
@@ -17,35 +21,15 @@ public:
     UiEvent(const UiEvent&) {}
     UiEvent& operator=(const UiEvent&) { return *this; }
 
-    // Returns an id for RemoveListener.
-    int AddListener(Listener fn) {
-        auto slot = std::make_shared<Slot>(Slot{nextId_++, std::move(fn), true});
-        slots_.push_back(slot);
-        return slot->id;
-    }
-    void RemoveListener(int id) {
-        for (auto& s : slots_)
-            if (s->id == id) s->live = false;
-        std::erase_if(slots_, [id](const std::shared_ptr<Slot>& s) { return s->id == id; });
-    }
-    void RemoveAllListeners() {
-        for (auto& s : slots_) s->live = false;
-        slots_.clear();
-    }
-    std::size_t ListenerCount() const { return slots_.size(); }
+    Subscription AddListener(Listener fn) { return listeners_.Add(std::move(fn)); }
+    // Ends every listener's link (what code of the widget's own does when it is reset).
+    void RemoveAllListeners() { listeners_.Clear(); }
+    std::size_t ListenerCount() const { return listeners_.Count(); }
 
     void Invoke(Args... args) const {
-        auto snapshot = slots_;
-        for (auto& s : snapshot)
-            if (s->live) s->fn(args...);
+        listeners_.ForEach([&](const Listener& fn) { fn(args...); });
     }
 
 private:
-    struct Slot {
-        int id;
-        Listener fn;
-        bool live;
-    };
-    std::vector<std::shared_ptr<Slot>> slots_;
-    int nextId_ = 1;
+    ListenerList<Listener> listeners_;
 };

@@ -39,9 +39,7 @@ UiSystem::UiSystem() : engine_(Engine::Current()), events_(*this) {
     hooks_.push_back(engine_.AddResizeHook([this](Vector2) { Layout(); }));
 }
 
-UiSystem::~UiSystem() {
-    for (int id : hooks_) engine_.RemoveHook(id);
-}
+UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::Get() { return Engine::Current().State<UiSystem>(); }
 

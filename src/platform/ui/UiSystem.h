@@ -15,6 +15,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Subscription.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 
@@ -94,7 +95,6 @@ private:
     void SyncPosition(GameObject& obj, Node& node, Rect parentRect);
 
     Engine& engine_;
-    std::vector<int> hooks_;
     EventSystem events_;
     std::unordered_map<uint32_t, Node> nodes_;  // by object index
     // Every canvas of the loaded scenes in hierarchy order; looked up once a frame and
@@ -104,4 +104,5 @@ private:
     uint64_t pass_ = 0;
     // Where copied objects stood when they were copied, by the copied component's id.
     std::unordered_map<uint32_t, PositionRecord> copies_;
+    std::vector<Subscription> hooks_;  // last: they end first, before what they reach
 };

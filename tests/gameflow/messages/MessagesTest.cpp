@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -163,6 +164,54 @@ TEST(RxShortcuts, TimerBoundToAComponentEndsWithoutAValueWhenItIsDisabledFirst) 
     for (int i = 0; i < 3; ++i) engine.Step(kDelta);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(completions, 2);
+}
+
+TEST(RxShortcuts, ATimerBoundToAComponentThatIsNotEnabledRunsUntilThatComponentIsDisabled) {
+    // The timer is due 1 s (10 frames) after it starts; `during` acts on the owner at
+    // frame 2 of its run, `later` at frame 4.
+    using Act = std::function<void(Plain&)>;
+    const Act none = [](Plain&) {};
+    const Act activate = [](Plain& p) { p.gameObject()->SetActive(true); };
+    const Act deactivate = [](Plain& p) { p.gameObject()->SetActive(false); };
+    const Act enable = [](Plain& p) { p.SetEnabled(true); };
+    const Act destroy = [](Plain& p) { Destroy(p.gameObject()); };
+    struct Case {
+        const char* what;
+        bool activeAtStart, enabledAtStart;
+        Act during, later;
+        int fired;
+    };
+    const std::vector<Case> cases = {
+        {"an inactive owner that stays so", false, true, none, none, 1},
+        {"a disabled owner that stays so", true, false, none, none, 1},
+        {"an inactive owner activated meanwhile", false, true, activate, none, 1},
+        {"a disabled owner enabled meanwhile", true, false, enable, none, 1},
+        {"an inactive owner activated, then deactivated before the timer is due", false, true, activate, deactivate, 0},
+        {"an inactive owner destroyed before the timer is due", false, true, destroy, none, 0},
+        {"an enabled owner deactivated before the timer is due", true, true, deactivate, none, 0},
+        {"an enabled owner that stays so", true, true, none, none, 1},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        GameObject* obj = GameObject::Create("owner");
+        auto* mb = obj->AddComponent<Plain>();
+        const Ref<GameObject> owner(obj);
+        mb->SetEnabled(c.enabledAtStart);
+        obj->SetActive(c.activeAtStart);
+        engine.Step(kDelta);
+        int fired = 0, completions = 0;
+        Subscription t = Rx::Timer(1.0, mb).Subscribe([&](rx::Unit) { ++fired; }, [&] { ++completions; });
+        EXPECT_EQ(completions, 0) << c.what << ": not at once";
+        for (int frame = 1; frame <= 14; ++frame) {
+            if (frame == 2) c.during(*mb);
+            if (frame == 4) c.later(*mb);
+            engine.Step(kDelta);
+        }
+        EXPECT_EQ(fired, c.fired) << c.what;
+        EXPECT_EQ(completions, 1) << c.what;
+        if (GameObject* o = owner.Get()) o->SetActive(false);  // after the end: nothing more
+        EXPECT_EQ(completions, 1) << c.what;
+    }
 }
 
 TEST(RxShortcuts, IntervalTicksEveryPeriodWithoutEnd) {

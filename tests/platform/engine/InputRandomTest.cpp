@@ -48,7 +48,7 @@ TEST(Input, BackKeyQuitPauseAndResize) {
     ScriptedEventSource src;
     engine.SetEventSource(&src);
     Vector2 resized;
-    engine.AddResizeHook([&](Vector2 s) { resized = s; });
+    Subscription hook = engine.AddResizeHook([&](Vector2 s) { resized = s; });
     src.Back();
     src.Push({InputEventType::Resize, 0, {}, {}, 720, 1280});
     src.Push({InputEventType::Quit, 0, {}, {}, 0, 0});

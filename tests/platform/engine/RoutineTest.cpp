@@ -120,9 +120,9 @@ TEST_F(Routines, StoppingItselfEndsAfterTheCurrentResume) {
 
 TEST_F(Routines, EndOfFrameComesAfterDrawing) {
     std::vector<std::string> order;
-    engine.AddFrameHook(FramePhase::Draw, [&] { order.push_back("draw"); });
+    Subscription draw = engine.AddFrameHook(FramePhase::Draw, [&] { order.push_back("draw"); });
     host->StartRoutine("end", host->AtEnd());
-    engine.AddFrameHook(FramePhase::EndOfFrame, [&] {
+    Subscription end = engine.AddFrameHook(FramePhase::EndOfFrame, [&] {
         order.insert(order.end(), host->log.begin(), host->log.end());
         host->log.clear();
     });

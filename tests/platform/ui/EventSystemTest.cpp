@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/PointerEventTrigger.h"
@@ -54,7 +55,6 @@ TEST_F(Events, RaycastSkipsWhatDoesNotTakeThePointer) {
     auto* group = top->AddComponent<CanvasGroup>();
     const Toggle cases[] = {
         {"raycast target off", [&] { topImage->raycastTarget = false; }, [&] { topImage->raycastTarget = true; }},
-        {"group not interactable", [&] { group->interactable = false; }, [&] { group->interactable = true; }},
         {"group not blocking", [&] { group->blocksRaycasts = false; }, [&] { group->blocksRaycasts = true; }},
         {"inactive", [&] { top->SetActive(false); }, [&] { top->SetActive(true); }},
         {"image disabled", [&] { topImage->SetEnabled(false); }, [&] { topImage->SetEnabled(true); }},
@@ -76,6 +76,44 @@ TEST_F(Events, RaycastSkipsWhatDoesNotTakeThePointer) {
     EXPECT_EQ(Hit({50, 50})->name, "bottom");
     childGroup->ignoreParentGroups = true;
     EXPECT_EQ(Hit({50, 50}), child);
+}
+
+TEST_F(Events, ANonInteractableGroupDisablesItsWidgetsButStillBlocksThePointer) {
+    GameObject* canvas = NewCanvas();
+    Image* below = ImageBox(canvas, "below", {0, 0}, {300, 300});
+    int belowClicks = 0, buttonClicks = 0;
+    PointerEventTrigger::On(*below->gameObject())
+        .Add(PointerEventKind::Click, [&](PointerEventData&) { ++belowClicks; })
+        .Detach();
+    GameObject* window = Box(canvas, "window", {0, 0}, {300, 300});
+    auto* group = window->AddComponent<CanvasGroup>();
+    Image* face = ImageBox(window, "button", {0, 0}, {300, 300});
+    face->gameObject()->AddComponent<Button>()->onClick.AddListener([&] { ++buttonClicks; }).Detach();
+    Step();
+
+    struct Case {
+        const char* what;
+        bool interactable, blocks;
+        const char* hit;
+        int below, button;  // clicks each gets from one tap
+    };
+    const Case cases[] = {
+        {"an ordinary group", true, true, "button", 0, 1},
+        {"not interactable: the button is off, the window still covers what is below", false, true, "button", 0, 0},
+        {"not blocking: the pointer passes to what is below", true, false, "below", 1, 0},
+        {"neither", false, false, "below", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        group->interactable = c.interactable;
+        group->blocksRaycasts = c.blocks;
+        Step();
+        EXPECT_EQ(Hit({150, 150})->name, c.hit);
+        belowClicks = buttonClicks = 0;
+        Tap({150, 150});
+        EXPECT_EQ(belowClicks, c.below);
+        EXPECT_EQ(buttonClicks, c.button);
+    }
 }
 
 TEST_F(Events, DisabledRaycasterLetsTheCanvasBeTouchedThrough) {
@@ -152,7 +190,9 @@ TEST_F(Events, EventsBubbleToTheFirstAncestorThatTakesThem) {
     Image* icon = ImageBox(button, "icon", {50, 50}, {100, 100});
     // A trigger that only listens to enter does not stop the click from bubbling.
     int iconEnters = 0;
-    PointerEventTrigger::On(*icon->gameObject()).Add(PointerEventKind::Enter, [&](PointerEventData&) { ++iconEnters; });
+    PointerEventTrigger::On(*icon->gameObject())
+        .Add(PointerEventKind::Enter, [&](PointerEventData&) { ++iconEnters; })
+        .Detach();
     Step();
     Tap({100, 100});
     EXPECT_EQ(iconEnters, 1);
@@ -175,7 +215,9 @@ TEST_F(Events, HitTestOnSpritePixelsLetsACircleCornerThrough) {
     GameObject* canvas = NewCanvas();
     int below = 0, round = 0;
     Image* under = ImageBox(canvas, "under", {0, 0}, {200, 200});
-    PointerEventTrigger::On(*under->gameObject()).Add(PointerEventKind::Click, [&](PointerEventData&) { ++below; });
+    PointerEventTrigger::On(*under->gameObject())
+        .Add(PointerEventKind::Click, [&](PointerEventData&) { ++below; })
+        .Detach();
     Image* circle = ImageBox(canvas, "circle", {0, 0}, {200, 200});
     circle->sprite = Sprites::Circle(100);
     // Read the sprite pixel under the pointer, the way a shaped button does.
@@ -190,7 +232,9 @@ TEST_F(Events, HitTestOnSpritePixelsLetsACircleCornerThrough) {
         }
     };
     circle->gameObject()->AddComponent<SpriteAlphaFilter>();
-    PointerEventTrigger::On(*circle->gameObject()).Add(PointerEventKind::Click, [&](PointerEventData&) { ++round; });
+    PointerEventTrigger::On(*circle->gameObject())
+        .Add(PointerEventKind::Click, [&](PointerEventData&) { ++round; })
+        .Detach();
     Step();
     Tap({100, 100});
     EXPECT_EQ(round, 1);
@@ -251,7 +295,7 @@ TEST_F(Events, AHandlerThatHidesItsObjectGetsNoMoreEvents) {
     GameObject* canvas = NewCanvas();
     Image* img = ImageBox(canvas, "A", {0, 0}, {100, 100});
     img->gameObject()->AddComponent<EventLog>(&log);
-    PointerEventTrigger::On(*img->gameObject()).Add(PointerEventKind::Down, [&](PointerEventData&) {
+    Subscription down = PointerEventTrigger::On(*img->gameObject()).Add(PointerEventKind::Down, [&](PointerEventData&) {
         img->gameObject()->SetActive(false);
     });
     Step();
@@ -266,7 +310,7 @@ TEST_F(Events, PositionsFollowTheScalerOnAnyWindow) {
     RectTransform::Place(*top, {1, 1}, {1, 1}, {0, 0}, {100, 100});
     top->AddComponent<Image>();
     int clicks = 0;
-    PointerEventTrigger::On(*top).Add(PointerEventKind::Click, [&](PointerEventData& e) {
+    Subscription click = PointerEventTrigger::On(*top).Add(PointerEventKind::Click, [&](PointerEventData& e) {
         ++clicks;
         EXPECT_NEAR(e.CanvasPosition().x, 1050, 0.1);
         EXPECT_NEAR(e.CanvasPosition().y, 2370, 0.1);

@@ -22,7 +22,7 @@ protected:
         button->colors.pressedColor = {0.5f, 0.5f, 0.5f, 1};
         button->colors.disabledColor = {0.2f, 0.2f, 0.2f, 0.5f};
         button->colors.fadeDuration = 2.0f / 60;
-        button->onClick.AddListener([this] { ++clicks; });
+        button->onClick.AddListener([this] { ++clicks; }).Detach();
         Step();
     }
     Color Drawn() { return ImageAt(Draw(), 0).color; }
@@ -95,10 +95,30 @@ TEST_F(ButtonTest, ACopyTintsItsOwnGraphicAndHasNoListeners) {
     EXPECT_EQ(copied->TargetGraphic(), copy->Child(0)->GetComponent<Text>());
     EXPECT_EQ(copied->onClick.ListenerCount(), 0u);
     int copyClicks = 0;
-    copied->onClick.AddListener([&] { ++copyClicks; });
+    copied->onClick.AddListener([&] { ++copyClicks; }).Detach();
     Tap({600, 50});
     EXPECT_EQ(copyClicks, 1);
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ButtonTest, AClickListenerEndsItselfInItsOwnCallAndTheOthersStillHearThatClick) {
+    int once = 0, after = 0;
+    Subscription self;
+    self = button->onClick.AddListener([&] {
+        ++once;
+        self.Dispose();
+    });
+    Subscription later = button->onClick.AddListener([&] { ++after; });
+    Tap({100, 50});
+    Tap({100, 50});
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(button->onClick.ListenerCount(), 2u);
+    later.Dispose();  // ending the handle is how a listener goes
+    Tap({100, 50});
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(clicks, 3);
 }
 
 TEST_F(Widgets, ToggleFlipsOnClickAndShowsItsCheckmark) {
@@ -109,7 +129,7 @@ TEST_F(Widgets, ToggleFlipsOnClickAndShowsItsCheckmark) {
     check->raycastTarget = false;
     toggle->graphic = check;
     std::vector<bool> changes;
-    toggle->onValueChanged.AddListener([&](bool on) { changes.push_back(on); });
+    toggle->onValueChanged.AddListener([&](bool on) { changes.push_back(on); }).Detach();
     Step();
     EXPECT_FALSE(check->enabled());
     Tap({50, 50});
@@ -143,7 +163,7 @@ TEST_F(Widgets, SliderTakesItsValueFromPressAndDragAndMovesFillAndHandle) {
     slider->fillRect = fill;
     slider->handleRect = handle;
     std::vector<float> changes;
-    slider->onValueChanged.AddListener([&](float v) { changes.push_back(v); });
+    slider->onValueChanged.AddListener([&](float v) { changes.push_back(v); }).Detach();
     Step();
 
     input.PointerDown(S({210, 120}));  // a quarter along the track
@@ -186,8 +206,8 @@ protected:
         field->textComponent = text;
         field->placeholder = hint;
         ImageBox(canvas, "elsewhere", {500, 0}, {100, 100});
-        field->onValueChanged.AddListener([this](const std::string& s) { changes.push_back(s); });
-        field->onEndEdit.AddListener([this](const std::string& s) { ends.push_back(s); });
+        field->onValueChanged.AddListener([this](const std::string& s) { changes.push_back(s); }).Detach();
+        field->onEndEdit.AddListener([this](const std::string& s) { ends.push_back(s); }).Detach();
         Step();
     }
     void Type(const std::string& s) {

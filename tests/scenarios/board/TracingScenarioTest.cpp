@@ -175,6 +175,26 @@ TEST(TracingScenario, ABoostButtonClickHidesTheMarkers) {
     }
 }
 
+TEST(TracingScenario, AMouseMovingWithNoButtonHeldTracesNothing) {
+    BoardGame g;
+    Offer(g, 200);
+    const Cells trace = {{3, 5}, {3, 6}, {3, 7}, {4, 7}};
+    g.Hover(trace[0].x, trace[0].y);
+    for (std::size_t i = 1; i < trace.size(); ++i) g.SlideTo(trace[i].x, trace[i].y);
+    EXPECT_TRUE(g.Markers().empty()) << "hovering the mouse marks no cell";
+    EXPECT_TRUE(g.Notes().empty()) << "and plays no note";
+    // A later click off the board does not place what the mouse passed over.
+    g.input.PointerDown({5, 5});
+    g.input.PointerUp({5, 5}, 0, 1);
+    g.Step(2);
+    EXPECT_TRUE(Blocks(g).empty());
+    EXPECT_EQ(g.ds().idFigures[2], 0);
+    // With the button held the same path is a trace, and is placed.
+    g.Trace(trace);
+    EXPECT_EQ(Blocks(g), Sorted(trace));
+    EXPECT_GE(g.Notes().size(), trace.size()) << "a note for each traced cell";
+}
+
 TEST(TracingScenario, LiftingTheFingerAnywhereEndsThePress) {
     BoardGame g;
     const Vector2 button = AddButton("share", {1, 1});

@@ -178,3 +178,35 @@ TEST(BoostScenario, TheIconColoursTweenOnUnscaledTime) {
     EXPECT_LT(ColourDistance(Set(g, 2).icon->color, settings.defaultColor), 0.01f);
     EXPECT_EQ(g.board().boostNum.Value(), 0);
 }
+
+TEST(BoostScenario, TwoPressesInOneFrameWithOneUseLeftUseItOnce) {
+    struct Case {
+        int boost;
+        bool onFilledCells;
+        const char* clip;
+    };
+    for (const Case& c : {Case{1, false, "boost_add"}, Case{2, true, "boost_destroy"}}) {
+        MovesGame g;
+        Fill(g, {{2, 2}, {6, 6}, {0, 9}});
+        if (c.boost == 1)
+            g.ds().boost1 = 1;
+        else
+            g.ds().boost2 = 1;
+        g.Step();
+        g.Tap(c.boost == 1 ? "boost_1" : "boost_2");
+        ASSERT_EQ(g.board().boostNum.Value(), c.boost);
+        const std::size_t before = g.Blocks().size();
+        // Two presses and releases on two cells, all within one frame.
+        const Cells targets = c.onFilledCells ? Cells{{2, 2}, {6, 6}} : Cells{{4, 4}, {8, 1}};
+        for (Vector2Int t : targets) {
+            g.input.PointerDown(MovesGame::Screen(t.x, t.y));
+            g.input.PointerUp(MovesGame::Screen(t.x, t.y));
+        }
+        g.Step(2);
+        const std::int32_t left = c.boost == 1 ? g.ds().boost1 : g.ds().boost2;
+        EXPECT_EQ(left, 0) << "boost " << c.boost;
+        EXPECT_EQ(g.Blocks().size(), c.boost == 1 ? before + 1 : before - 1) << "boost " << c.boost;
+        EXPECT_EQ(g.CountClip(c.clip), 1) << "boost " << c.boost;
+        EXPECT_EQ(g.board().boostNum.Value(), 0) << "used up: disarmed";
+    }
+}

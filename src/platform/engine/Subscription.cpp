@@ -1,13 +1,10 @@
-#include "platform/rx/Subscription.h"
+#include "platform/engine/Subscription.h"
 
 #include <cassert>
 #include <memory>
 #include <utility>
 
 #include "platform/engine/Component.h"
-#include "platform/rx/Group.h"
-
-namespace rx {
 
 namespace {
 // What a component holds for a subscription handed to one of its lifetimes.
@@ -18,7 +15,7 @@ struct SubscriptionHolder final : Disposable {
 };
 
 // A link ended by a plain call.
-struct CallLink final : detail::Link {
+struct CallLink final : SubscriptionLink {
     explicit CallLink(std::function<void()> f) : fn(std::move(f)) {}
     void Dispose() override {
         if (fn) fn();
@@ -30,7 +27,7 @@ struct CallLink final : detail::Link {
 Subscription::Subscription(std::function<void()> onDispose)
     : link_(onDispose ? std::make_unique<CallLink>(std::move(onDispose)) : nullptr) {}
 
-Subscription::Subscription(std::unique_ptr<detail::Link> link) : link_(std::move(link)) {}
+Subscription::Subscription(std::unique_ptr<SubscriptionLink> link) : link_(std::move(link)) {}
 
 Subscription::Subscription(Subscription&& other) noexcept : link_(std::move(other.link_)) {}
 
@@ -47,7 +44,7 @@ Subscription::~Subscription() { Dispose(); }
 void Subscription::Dispose() {
     if (!link_) return;
     // Released before the call: a disposer that reaches back here finds nothing to do.
-    std::unique_ptr<detail::Link> ending = std::move(link_);
+    std::unique_ptr<SubscriptionLink> ending = std::move(link_);
     ending->Dispose();
 }
 
@@ -61,8 +58,4 @@ void Subscription::AddUntilDisabled(Component* owner) && {
     owner->AddUntilDisabled(std::make_unique<SubscriptionHolder>(std::move(*this)));
 }
 
-void Subscription::AddTo(Group& group) && { group.Add(std::move(*this)); }
-
 void Subscription::Detach() && { link_.reset(); }
-
-}  // namespace rx
