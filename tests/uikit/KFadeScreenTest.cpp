@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "KitScene.h"
+#include "board/BoardGame.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
 #include "uikit/KFadeScreen.h"
 
 namespace {
@@ -234,5 +236,31 @@ TEST_F(FadeScreenTest, AHideDuringShowEndsTheShowWithoutItsCoveredMoment) {
     EXPECT_TRUE(ads.empty());
     EXPECT_FALSE(Blocking());
     EXPECT_EQ(Alphas(), std::vector<float>(9, 0.0f));
+}
+}  // namespace
+
+// The whole game: the fade screen over the real Game scene, the board drawn on through the
+// pointer path.
+namespace {
+TEST(FadeScreenOverTheGame, TheBoardTakesNoTraceWhileTheScreenFadesAndOneRightAfter) {
+    boardtest::BoardGame game;
+    KFadeScreen::Show("", true);
+    game.Press(2, 2);
+    game.SlideTo(3, 2);
+    game.SlideTo(4, 2);
+    EXPECT_TRUE(game.Markers().empty()) << "the overlay lies over the board";
+    // The stripes are drawn last, over the HUD's canvas too.
+    std::vector<GraphicEntry> drawn;
+    UiSystem::Get().CollectGraphics(drawn);
+    ASSERT_GT(drawn.size(), 9u);
+    for (std::size_t i = drawn.size() - 9; i < drawn.size(); ++i)
+        EXPECT_EQ(drawn[i].graphic->gameObject()->Parent(), KFadeScreen::staticObj()) << "graphic " << i;
+    game.Release();
+    game.Step(2 * kHalf);
+    EXPECT_FALSE(KFadeScreen::isShow().Value());
+    game.Press(2, 2);
+    game.SlideTo(3, 2);
+    EXPECT_EQ(game.Markers().size(), 2u) << "uncovered, the board takes the trace";
+    game.Release();
 }
 }  // namespace
