@@ -21,8 +21,6 @@ public:
     Ref<Slider> slider;      // empty: the slider widget of this object
     rx::Property<float> sliderValue{0.0f};
 
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<KSlider>(*this); }
-
 protected:
     void Awake() override;
     void OnEnable() override;

@@ -2,7 +2,8 @@
 // over each other. Its state isOn is kept in the key-value store under the toggle's name
 // (1 or 0) each time it is shown, and read back from there when the toggle is made. A
 // press on mainImage flips it, with the tap sound on the way on and the back sound on the
-// way off. The state animation's tweens carry the toggle's name as their id.
+// way off. The state animation's tweens carry the toggle's name as their id. The store is
+// read when the toggle wakes, so its name is set before then (as a scene builder does).
 #pragma once
 
 #include <memory>
@@ -34,8 +35,6 @@ public:
     // Stores the state, then moves the picker and fades the captions to it (over
     // timeAnimation, or at the next tween update without animation).
     void ShowState(bool on, bool isAnmimation);
-
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<KToogle>(*this); }
 
 protected:
     void Awake() override;
