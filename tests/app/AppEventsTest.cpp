@@ -10,37 +10,18 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/store/memory/MemoryStore.h"
+#include "support/ForwardingStore.h"
 
 namespace {
 // A store that notes every write and flush, in order.
-class JournalStore : public KeyValueStore {
+class JournalStore : public testsupport::ForwardingStore {
 public:
+    JournalStore() { persistent = true; }
     std::vector<std::string> journal;
-    void SetInt(std::string_view k, std::int32_t v) override {
-        journal.push_back("set " + std::string(k));
-        m_.SetInt(k, v);
-    }
-    void SetFloat(std::string_view k, float v) override {
-        journal.push_back("set " + std::string(k));
-        m_.SetFloat(k, v);
-    }
-    void SetString(std::string_view k, std::string_view v) override {
-        journal.push_back("set " + std::string(k));
-        m_.SetString(k, v);
-    }
-    std::int32_t GetInt(std::string_view k, std::int32_t d) const override { return m_.GetInt(k, d); }
-    float GetFloat(std::string_view k, float d) const override { return m_.GetFloat(k, d); }
-    std::string GetString(std::string_view k, std::string_view d) const override { return m_.GetString(k, d); }
-    bool HasKey(std::string_view k) const override { return m_.HasKey(k); }
-    void DeleteKey(std::string_view k) override { m_.DeleteKey(k); }
-    void DeleteAll() override { m_.DeleteAll(); }
-    std::vector<StoreEntry> Entries() const override { return m_.Entries(); }
-    void Flush() override { journal.push_back("flush"); }
-    bool IsPersistent() const override { return true; }
 
-private:
-    MemoryStore m_;
+protected:
+    void Written(std::string_view k, const std::string&) override { journal.push_back("set " + std::string(k)); }
+    void Flushed() override { journal.push_back("flush"); }
 };
 
 // What the game does on the way to the background: saves.

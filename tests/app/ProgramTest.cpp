@@ -8,26 +8,13 @@
 #include <sstream>
 
 #include "platform/store/sqlite/SqliteStore.h"
+#include "ProgramRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
-
-ProgramRun Mirabloc(const std::string& args, const std::string& env = "") {
-    const std::string cmd = env + " " MB_BINARY_DIR "/app/mirabloc " + args + " 2>&1";
-    ProgramRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using programtest::Mirabloc;
+using programtest::ProgramRun;
 
 struct Folder {
     fs::path path;

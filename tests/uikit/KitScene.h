@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "services/KSound.h"
+#include "support/ForwardingStore.h"
 #include "uikit/KButton.h"
 
 namespace kittest {
@@ -28,38 +29,18 @@ namespace kittest {
 constexpr double kDt = 1.0 / 60;
 
 // The in-memory store, remembering every write as (key, value as text).
-class CountingStore final : public KeyValueStore {
+class CountingStore final : public testsupport::ForwardingStore {
 public:
-    void SetInt(std::string_view key, std::int32_t value) override {
-        writes.emplace_back(std::string(key), std::to_string(value));
-        inner.SetInt(key, value);
-    }
-    void SetFloat(std::string_view key, float value) override {
-        writes.emplace_back(std::string(key), std::to_string(value));
-        inner.SetFloat(key, value);
-    }
-    void SetString(std::string_view key, std::string_view value) override {
-        writes.emplace_back(std::string(key), std::string(value));
-        inner.SetString(key, value);
-    }
-    std::int32_t GetInt(std::string_view key, std::int32_t d) const override { return inner.GetInt(key, d); }
-    float GetFloat(std::string_view key, float d) const override { return inner.GetFloat(key, d); }
-    std::string GetString(std::string_view key, std::string_view d) const override { return inner.GetString(key, d); }
-    bool HasKey(std::string_view key) const override { return inner.HasKey(key); }
-    void DeleteKey(std::string_view key) override { inner.DeleteKey(key); }
-    void DeleteAll() override { inner.DeleteAll(); }
-    std::vector<StoreEntry> Entries() const override { return inner.Entries(); }
-    void Flush() override {}
-    bool IsPersistent() const override { return false; }
-
     std::size_t WritesOf(const std::string& key) const {
         std::size_t n = 0;
         for (const auto& w : writes) n += w.first == key;
         return n;
     }
 
-    MemoryStore inner;
     std::vector<std::pair<std::string, std::string>> writes;
+
+protected:
+    void Written(std::string_view key, const std::string& value) override { writes.emplace_back(key, value); }
 };
 
 class KitScene : public ::testing::Test {

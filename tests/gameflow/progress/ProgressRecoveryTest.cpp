@@ -13,6 +13,7 @@
 #include "platform/nrbf/Writer.h"
 #include "platform/store/memory/MemoryStore.h"
 #include "platform/store/sqlite/SqliteStore.h"
+#include "support/ForwardingStore.h"
 
 namespace {
 
@@ -200,24 +201,14 @@ TEST(ProgressRecovery, ARecoveryKeepsWhatThePauseOrTheQuitSaved) {
 
 // A store whose writes of the record come out cut short while `mangle` is on, as a
 // failing medium might.
-class MangledStore final : public KeyValueStore {
+class MangledStore final : public testsupport::ForwardingStore {
 public:
     bool mangle = false;
-    void SetInt(std::string_view k, std::int32_t v) override { inner.SetInt(k, v); }
-    void SetFloat(std::string_view k, float v) override { inner.SetFloat(k, v); }
-    void SetString(std::string_view k, std::string_view v) override {
-        inner.SetString(k, mangle && k == kKey ? v.substr(0, v.size() / 2) : v);
+
+protected:
+    std::string_view Filter(std::string_view k, std::string_view v) override {
+        return mangle && k == kKey ? v.substr(0, v.size() / 2) : v;
     }
-    std::int32_t GetInt(std::string_view k, std::int32_t d) const override { return inner.GetInt(k, d); }
-    float GetFloat(std::string_view k, float d) const override { return inner.GetFloat(k, d); }
-    std::string GetString(std::string_view k, std::string_view d) const override { return inner.GetString(k, d); }
-    bool HasKey(std::string_view k) const override { return inner.HasKey(k); }
-    void DeleteKey(std::string_view k) override { inner.DeleteKey(k); }
-    void DeleteAll() override { inner.DeleteAll(); }
-    std::vector<StoreEntry> Entries() const override { return inner.Entries(); }
-    void Flush() override {}
-    bool IsPersistent() const override { return false; }
-    MemoryStore inner;
 };
 
 // Only a record that reads back as the one in memory becomes the last good copy: a pause
