@@ -45,9 +45,9 @@ public:
     std::shared_ptr<std::vector<Played>> played = std::make_shared<std::vector<Played>>();
 
 protected:
-    std::shared_ptr<const AudioClip> ReadClip(const std::string& name, const std::filesystem::path&,
-                                              std::string&) override {
-        return std::make_shared<FakeClip>(name);
+    Expected<std::shared_ptr<const AudioClip>> ReadClip(const std::string& name,
+                                                        const std::filesystem::path&) override {
+        return std::shared_ptr<const AudioClip>(std::make_shared<FakeClip>(name));
     }
     void OnGroupVolumeChanged(const std::string&) override {}
 

@@ -22,7 +22,7 @@ int WavFile::Quantize(float sample) {
     return static_cast<int>(std::lround(clamped * 32767.0));
 }
 
-bool WavFile::Write(const std::filesystem::path& path, const Samples& samples, std::string& error) {
+Expected<> WavFile::Write(const std::filesystem::path& path, const Samples& samples) {
     constexpr std::uint16_t kChannels = 1;
     constexpr std::uint16_t kBits = 16;
     constexpr std::uint16_t kBlockAlign = kChannels * kBits / 8;
@@ -47,10 +47,7 @@ bool WavFile::Write(const std::filesystem::path& path, const Samples& samples, s
     std::error_code ec;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ec);
-        if (ec) {
-            error = "cannot create " + path.parent_path().string() + ": " + ec.message();
-            return false;
-        }
+        if (ec) { return Failure("cannot create " + path.parent_path().string() + ": " + ec.message()); }
     }
     std::filesystem::path temporary = path;
     temporary += ".part";
@@ -59,16 +56,15 @@ bool WavFile::Write(const std::filesystem::path& path, const Samples& samples, s
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         file.close();
         if (!file) {
-            error = "cannot write " + temporary.string();
             std::filesystem::remove(temporary, ec);
-            return false;
+            return Failure("cannot write " + temporary.string());
         }
     }
     std::filesystem::rename(temporary, path, ec);
     if (ec) {
-        error = "cannot rename " + temporary.string() + " to " + path.string() + ": " + ec.message();
+        const std::string why = "cannot rename " + temporary.string() + " to " + path.string() + ": " + ec.message();
         std::filesystem::remove(temporary, ec);
-        return false;
+        return Failure(why);
     }
-    return true;
+    return {};
 }

@@ -4,14 +4,15 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/engine/Expected.h"
 #include "synth/Samples.h"
 
 class WavFile {
 public:
     // Samples are clamped to [-1, 1] and rounded to 16 bits. The file is written next to its
     // place and renamed into it, so a stopped build never leaves half a clip behind. Folders
-    // on the way are created. Returns false with a reason when it cannot be written.
-    static bool Write(const std::filesystem::path& path, const Samples& samples, std::string& error);
+    // on the way are created. A failure says why it could not be written.
+    static Expected<> Write(const std::filesystem::path& path, const Samples& samples);
 
     // The 16-bit value a sample becomes.
     static int Quantize(float sample);

@@ -37,9 +37,8 @@ int main(int argc, char** argv) {
     }
     if (!ok) return 1;
     for (const auto& name : SoundClips::Names()) {
-        std::string error;
-        if (!WavFile::Write(folder / (name + ".wav"), SoundClips::Synthesize(name), error)) {
-            std::cerr << "synth: " << error << '\n';
+        if (auto written = WavFile::Write(folder / (name + ".wav"), SoundClips::Synthesize(name)); !written) {
+            std::cerr << "synth: " << written.Why() << '\n';
             return 1;
         }
     }

@@ -53,8 +53,10 @@ std::shared_ptr<const AudioClip> AudioDevice::LoadClip(const std::string& name) 
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         why = "the file is missing";
+    } else if (auto read = ReadClip(name, file)) {
+        clip = std::move(read).Value();
     } else {
-        clip = ReadClip(name, file, why);
+        why = read.Why();
     }
     if (!clip) {
         Log::Error("Audio: no clip \"" + name + "\" (" + file.string() + ": " + why +

@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/engine/Expected.h"
+
 // A loaded sound. Immutable; shared by every source that plays it.
 class AudioClip {
 public:
@@ -134,9 +136,9 @@ public:
 protected:
     explicit AudioDevice(std::filesystem::path soundFolder);
 
-    // Loads one file; on failure returns nullptr and sets why (e.g. "the file is missing").
-    virtual std::shared_ptr<const AudioClip> ReadClip(const std::string& name, const std::filesystem::path& file,
-                                                      std::string& why) = 0;
+    // Loads one file; a failure says why (e.g. "not a RIFF/WAVE file").
+    virtual Expected<std::shared_ptr<const AudioClip>> ReadClip(const std::string& name,
+                                                                const std::filesystem::path& file) = 0;
     // Tells a live source of this device that its level changed.
     static void NotifyLevel(AudioSource& source) { source.OnLevelChanged(); }
     // A group's volume changed: the backend tells the live sources of that group.

@@ -19,12 +19,9 @@ double WavInfo::Seconds() const {
     return static_cast<double>(dataBytes / static_cast<std::uint64_t>(blockAlign)) / sampleRate;
 }
 
-std::optional<WavInfo> WavInfo::Read(const std::filesystem::path& file, std::string& why) {
+Expected<WavInfo> WavInfo::Read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        why = "cannot open the file";
-        return std::nullopt;
-    }
+    if (!in) { return Failure("cannot open the file"); }
     in.seekg(0, std::ios::end);
     const auto fileSize = static_cast<std::uint64_t>(in.tellg());
     in.seekg(0);
@@ -32,8 +29,7 @@ std::optional<WavInfo> WavInfo::Read(const std::filesystem::path& file, std::str
     std::array<unsigned char, 12> riff{};
     if (!in.read(reinterpret_cast<char*>(riff.data()), riff.size()) || std::memcmp(riff.data(), "RIFF", 4) != 0 ||
         std::memcmp(riff.data() + 8, "WAVE", 4) != 0) {
-        why = "not a RIFF/WAVE file";
-        return std::nullopt;
+        return Failure("not a RIFF/WAVE file");
     }
     constexpr std::uint16_t kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
     WavInfo info;
@@ -48,34 +44,27 @@ std::optional<WavInfo> WavInfo::Read(const std::filesystem::path& file, std::str
         if (std::memcmp(header.data(), "fmt ", 4) == 0) {
             std::array<unsigned char, 16> fmt{};
             if (size < fmt.size() || !in.read(reinterpret_cast<char*>(fmt.data()), fmt.size())) {
-                why = "the format chunk is cut short";
-                return std::nullopt;
+                return Failure("the format chunk is cut short");
             }
             const std::uint16_t format = U16(fmt.data());
             if (format != kPcm && format != kFloat && format != kExtensible) {
-                why = "compressed audio (format " + std::to_string(format) + ") is not supported";
-                return std::nullopt;
+                return Failure("compressed audio (format " + std::to_string(format) + ") is not supported");
             }
             info.channels = U16(fmt.data() + 2);
             info.sampleRate = static_cast<int>(U32(fmt.data() + 4));
             info.blockAlign = U16(fmt.data() + 12);
             info.bitsPerSample = U16(fmt.data() + 14);
             if (info.channels == 0 || info.sampleRate <= 0 || info.blockAlign == 0) {
-                why = "the format chunk is damaged";
-                return std::nullopt;
+                return Failure("the format chunk is damaged");
             }
             haveFormat = true;
         } else if (std::memcmp(header.data(), "data", 4) == 0) {
-            if (!haveFormat) {
-                why = "the samples come before their format";
-                return std::nullopt;
-            }
+            if (!haveFormat) { return Failure("the samples come before their format"); }
             // A file cut short (or written as a stream, with an unknown size) plays what it has.
             info.dataBytes = std::min(size, fileSize - body);
             return info;
         }
         at = body + size + (size & 1);  // chunks are padded to an even size
     }
-    why = haveFormat ? "no sample data" : "no format chunk";
-    return std::nullopt;
+    return Failure(haveFormat ? "no sample data" : "no format chunk");
 }

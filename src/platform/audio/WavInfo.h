@@ -4,8 +4,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
+
+#include "platform/engine/Expected.h"
 
 struct WavInfo {
     int channels = 0;
@@ -17,7 +18,7 @@ struct WavInfo {
     double Seconds() const;
 
     // Reads the RIFF header and the chunk list (without loading the samples). Integer PCM,
-    // float and extensible formats are accepted. nullopt, with a reason, for anything that
-    // is not a readable WAV file.
-    static std::optional<WavInfo> Read(const std::filesystem::path& file, std::string& why);
+    // float and extensible formats are accepted. A failure, with the reason, for anything
+    // that is not a readable WAV file.
+    static Expected<WavInfo> Read(const std::filesystem::path& file);
 };

@@ -55,28 +55,25 @@ WriteResult WriteNew(const fs::path& file, const void* data, std::size_t size, s
 }
 }  // namespace
 
-std::optional<SavedShare> ShareFolder::Save(const fs::path& dataFolder, const std::vector<std::uint8_t>& png,
-                                            const std::string& text, std::string& why) {
+Expected<SavedShare> ShareFolder::Save(const fs::path& dataFolder, const std::vector<std::uint8_t>& png,
+                                       const std::string& text) {
     const fs::path folder = dataFolder / "shares";
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) {
-        why = "cannot create " + folder.string() + ": " + ec.message();
-        return std::nullopt;
-    }
+    if (ec) return Failure("cannot create " + folder.string() + ": " + ec.message());
+    std::string why;
     int n = HighestNumber(folder) + 1;
     // Another run may take a number between the scan and the write: move on to the next.
     for (int attempt = 0; attempt < 100; ++attempt, ++n) {
         SavedShare share{n, folder / ("share-" + std::to_string(n) + ".png"),
                          folder / ("share-" + std::to_string(n) + ".txt")};
         const WriteResult picture = WriteNew(share.picture, png.data(), png.size(), why);
-        if (picture == WriteResult::Failed) return std::nullopt;
+        if (picture == WriteResult::Failed) return Failure(why);
         if (picture == WriteResult::Exists) continue;
         const WriteResult words = WriteNew(share.text, text.data(), text.size(), why);
         if (words == WriteResult::Written) return share;
         fs::remove(share.picture, ec);
-        if (words == WriteResult::Failed) return std::nullopt;
+        if (words == WriteResult::Failed) return Failure(why);
     }
-    why = "no free share number in " + folder.string();
-    return std::nullopt;
+    return Failure("no free share number in " + folder.string());
 }

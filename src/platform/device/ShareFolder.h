@@ -4,9 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/engine/Expected.h"
 
 struct SavedShare {
     int number = 0;                 // n of share-<n>
@@ -18,8 +19,8 @@ class ShareFolder {
 public:
     // Writes share-<n>.png and share-<n>.txt, n one more than the highest number already
     // there (1 for the first), creating the files exclusively so nothing is overwritten,
-    // not even by another run writing at the same moment. nullopt, with the reason, when
+    // not even by another run writing at the same moment. A failure, with the reason, when
     // the files could not be written; nothing half-written is left behind.
-    static std::optional<SavedShare> Save(const std::filesystem::path& dataFolder, const std::vector<std::uint8_t>& png,
-                                          const std::string& text, std::string& why);
+    static Expected<SavedShare> Save(const std::filesystem::path& dataFolder, const std::vector<std::uint8_t>& png,
+                                     const std::string& text);
 };

@@ -166,9 +166,9 @@ TEST(SynthTest, ToolRefusesAListThatDiffersFromItsRecipes) {
 TEST(SynthTest, WriteReportsAFolderItCannotMake) {
     const fs::path blocker = fs::temp_directory_path() / "mb_synth_test_blocker";
     std::ofstream(blocker) << "a file, not a folder";
-    std::string error;
-    EXPECT_FALSE(WavFile::Write(blocker / "5" / "1.wav", Samples(10, 0.0f), error));
-    EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+    const Expected<> written = WavFile::Write(blocker / "5" / "1.wav", Samples(10, 0.0f));
+    EXPECT_FALSE(written);
+    EXPECT_NE(written.Why().find("cannot create"), std::string::npos) << written.Why();
     fs::remove(blocker);
 }
 }  // namespace

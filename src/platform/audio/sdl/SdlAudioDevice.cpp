@@ -144,16 +144,13 @@ SdlAudioDevice::~SdlAudioDevice() = default;
 
 std::unique_ptr<AudioSource> SdlAudioDevice::CreateSource() { return std::make_unique<SdlSource>(Groups(), core_); }
 
-std::shared_ptr<const AudioClip> SdlAudioDevice::ReadClip(const std::string& name, const std::filesystem::path& file,
-                                                          std::string& why) {
-    const auto info = WavInfo::Read(file, why);
-    if (!info) return nullptr;
+Expected<std::shared_ptr<const AudioClip>> SdlAudioDevice::ReadClip(const std::string& name,
+                                                                    const std::filesystem::path& file) {
+    const auto info = WavInfo::Read(file);
+    if (!info) return Failure(info.Why());
     Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
-    if (chunk == nullptr) {
-        why = Mix_GetError();
-        return nullptr;
-    }
-    return std::make_shared<SdlClip>(name, info->Seconds(), chunk, core_);
+    if (chunk == nullptr) return Failure(Mix_GetError());
+    return std::shared_ptr<const AudioClip>(std::make_shared<SdlClip>(name, info->Seconds(), chunk, core_));
 }
 
 void SdlAudioDevice::OnGroupVolumeChanged(const std::string& group) {

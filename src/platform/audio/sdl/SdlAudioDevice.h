@@ -23,8 +23,8 @@ public:
     struct Core;  // the open mixer, shared with clips and sources so it closes after them
 
 protected:
-    std::shared_ptr<const AudioClip> ReadClip(const std::string& name, const std::filesystem::path& file,
-                                              std::string& why) override;
+    Expected<std::shared_ptr<const AudioClip>> ReadClip(const std::string& name,
+                                                        const std::filesystem::path& file) override;
     void OnGroupVolumeChanged(const std::string& group) override;
 
 private:

@@ -57,9 +57,9 @@ std::unique_ptr<AudioSource> SilentAudioDevice::CreateSource() {
     return std::make_unique<SilentSource>(Groups(), clock_);
 }
 
-std::shared_ptr<const AudioClip> SilentAudioDevice::ReadClip(const std::string& name, const std::filesystem::path& file,
-                                                             std::string& why) {
-    const auto info = WavInfo::Read(file, why);
-    if (!info) return nullptr;
-    return std::make_shared<SilentClip>(name, info->Seconds());
+Expected<std::shared_ptr<const AudioClip>> SilentAudioDevice::ReadClip(const std::string& name,
+                                                                       const std::filesystem::path& file) {
+    const auto info = WavInfo::Read(file);
+    if (!info) return Failure(info.Why());
+    return std::shared_ptr<const AudioClip>(std::make_shared<SilentClip>(name, info->Seconds()));
 }

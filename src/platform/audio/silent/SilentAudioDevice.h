@@ -19,8 +19,8 @@ public:
     const char* BackendName() const override { return "silent"; }
 
 protected:
-    std::shared_ptr<const AudioClip> ReadClip(const std::string& name, const std::filesystem::path& file,
-                                              std::string& why) override;
+    Expected<std::shared_ptr<const AudioClip>> ReadClip(const std::string& name,
+                                                        const std::filesystem::path& file) override;
     // Levels are worked out when asked for: nothing to pass on.
     void OnGroupVolumeChanged(const std::string&) override {}
 

@@ -104,10 +104,9 @@ bool SdlDevice::HandOver(const std::string& url) {
 }
 
 bool SdlDevice::DoShare(const Png& png, const std::string& text) {
-    std::string why;
-    const auto saved = ShareFolder::Save(DataFolder(), png, text, why);
+    const auto saved = ShareFolder::Save(DataFolder(), png, text);
     if (!saved) {
-        Log::Error("Share: the picture could not be saved (" + why + ")");
+        Log::Error("Share: the picture could not be saved (" + saved.Why() + ")");
         return false;
     }
     Log::Info("Share: saved " + saved->picture.string());

@@ -8,11 +8,5 @@ std::unique_ptr<Renderer> RendererFactory::CreateOffscreen(Vector2Int size, cons
 }
 
 WindowOpenResult RendererFactory::OpenWindow(const WindowOptions& window, const RendererOptions& options) {
-    WindowOpenResult result;
-    std::string why;
-    if (auto opened = SdlWindowRenderer::Open(window, options, result.noDisplay, why))
-        result.renderer = std::unique_ptr<Renderer>(std::move(opened));
-    else
-        result.renderer = Failure(why);
-    return result;
+    return SdlWindowRenderer::Open(window, options);
 }

@@ -21,13 +21,12 @@ SdlWindowRenderer::~SdlWindowRenderer() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Open(const WindowOptions& window, const RendererOptions& options,
-                                                           bool& noDisplay, std::string& why) {
+WindowOpenResult SdlWindowRenderer::Open(const WindowOptions& window, const RendererOptions& options) {
+    const auto noDisplay = [](std::string why) { return WindowOpenResult{Failure(std::move(why)), true}; };
+    const auto failed = [](std::string why) { return WindowOpenResult{Failure(std::move(why)), false}; };
     std::unique_ptr<SdlWindowRenderer> r(new SdlWindowRenderer(options));
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        noDisplay = true;
-        why = std::string("no display to open a window on (") + SDL_GetError() + ")";
-        return nullptr;
+        return noDisplay(std::string("no display to open a window on (") + SDL_GetError() + ")");
     }
     r->videoStarted_ = true;
     // With no display SDL settles for a video driver that shows nothing; a window there
@@ -35,9 +34,7 @@ std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Open(const WindowOptions& 
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (IsHeadlessDriver(driver) && !(asked && std::string_view(asked).find(driver) != std::string_view::npos)) {
-        noDisplay = true;
-        why = "no display to open a window on (SDL found only its \"" + driver + "\" video driver)";
-        return nullptr;
+        return noDisplay("no display to open a window on (SDL found only its \"" + driver + "\" video driver)");
     }
     SDL_AddEventWatch(&SdlWindowRenderer::WatchEvents, r.get());
     r->watching_ = true;
@@ -48,10 +45,7 @@ std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Open(const WindowOptions& 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (window.resizable ? SDL_WINDOW_RESIZABLE : 0);
     r->window_ = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window.width,
                                   window.height, flags);
-    if (!r->window_) {
-        why = std::string("the window cannot be opened (") + SDL_GetError() + ")";
-        return nullptr;
-    }
+    if (!r->window_) { return failed(std::string("the window cannot be opened (") + SDL_GetError() + ")"); }
     r->windowId_ = SDL_GetWindowID(r->window_);
     if (!window.software) {
         const Uint32 accelerated = SDL_RENDERER_ACCELERATED | (window.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -61,10 +55,7 @@ std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Open(const WindowOptions& 
                          "); drawing with the software one");
     }
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!r->renderer_) {
-        why = std::string("the window has no renderer (") + SDL_GetError() + ")";
-        return nullptr;
-    }
+    if (!r->renderer_) { return failed(std::string("the window has no renderer (") + SDL_GetError() + ")"); }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r->renderer_, &info);
     r->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
@@ -74,7 +65,7 @@ std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Open(const WindowOptions& 
               ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : ""));
     r->UsePainter(r->renderer_);
     if (SDL_RenderTargetSupported(r->renderer_)) r->MakeFrameTexture(r->OutputSize());
-    return r;
+    return WindowOpenResult{std::unique_ptr<Renderer>(std::move(r)), false};
 }
 
 int SdlWindowRenderer::WatchEvents(void* self, SDL_Event* event) {

@@ -18,10 +18,9 @@ union SDL_Event;
 
 class SdlWindowRenderer : public SdlRendererBase {
 public:
-    // Null, with the reason in why (and noDisplay set when there is no display at all), when
-    // no window opens. RendererFactory::OpenWindow gives the same as a WindowOpenResult.
-    static std::unique_ptr<SdlWindowRenderer> Open(const WindowOptions& window, const RendererOptions& options,
-                                                   bool& noDisplay, std::string& why);
+    // The window, or why none opens (with noDisplay set when there is no display at all).
+    // RendererFactory::OpenWindow hands this on.
+    static WindowOpenResult Open(const WindowOptions& window, const RendererOptions& options);
     ~SdlWindowRenderer() override;
 
     bool Present() override;
