@@ -44,6 +44,13 @@ template <class T> Expected<T> Number(std::string_view s, T lo, T hi) {
         if (ec == std::errc::invalid_argument || (ec == std::errc() && end != s.data() + s.size()))
             return Failure(Quoted(s) + " is not a number");
         if (ec == std::errc() && !std::isfinite(value)) return Failure(Quoted(s) + " is not a finite number");
+        if (ec == std::errc::result_out_of_range) {
+            // Too large, or so close to 0 that the type cannot tell it from 0 (1e-50).
+            double wide = 2;  // left as it is when even a double cannot hold it
+            const auto [wideEnd, wideEc] = std::from_chars(s.data(), s.data() + s.size(), wide);
+            if ((wideEc == std::errc() || wideEc == std::errc::result_out_of_range) && std::fabs(wide) < 1)
+                return Failure(Quoted(s) + " is too close to 0 to be told from it (write 0)");
+        }
     }
     if (ec == std::errc::result_out_of_range || value < lo || value > hi) {
         // Whole bounds print as such: "0 to 86400", not "0.000000 to 86400.000000".

@@ -143,7 +143,7 @@ TEST(ScriptParse, ABadLineIsAnErrorNamingIt) {
         {"text   \n", "line 1: text needs a STRING"},
         // Numbers: out of range, not finite, not whole, or with something after them.
         {"tap 1e40 1e40\n", "line 1: tap X: \"1e40\" is out of range (-100000 to 100000)"},
-        {"tap 1e-50 1e-50\n", "line 1: tap X: \"1e-50\" is out of range (-100000 to 100000)"},
+        {"tap 1e-50 1e-50\n", "line 1: tap X: \"1e-50\" is too close to 0 to be told from it (write 0)"},
         {"tap 5 100001\n", "line 1: tap Y: \"100001\" is out of range (-100000 to 100000)"},
         {"tap inf 0\n", "line 1: tap X: \"inf\" is not a finite number"},
         {"tap 0 nan\n", "line 1: tap Y: \"nan\" is not a finite number"},
