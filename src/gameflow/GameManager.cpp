@@ -24,12 +24,12 @@ struct NotYetReported {
     std::vector<std::string> names;
 };
 
-void ReportNotYet(const std::string& what) {
+void ReportNotYet(const std::string& what, const char* step = "its start step") {
     auto& reported = Engine::Current().State<NotYetReported>().names;
     for (const std::string& n : reported)
         if (n == what) return;
     reported.push_back(what);
-    Log::Info("GameManager: " + what + " is not in this build yet; its start step is skipped");
+    Log::Info("GameManager: " + what + " is not in this build yet; " + step + " is skipped");
 }
 
 rx::Observable<MsgBase> Messages(int32_t id) {
@@ -163,7 +163,7 @@ void GameManager::ResetForNewGame() {
         fc->SetStart();
     }
     if (auto* result = need(ResultScreen::Inst(), "the result window")) result->isShow.SetValue(false);
-    ReportNotYet("the settings window");
+    ReportNotYet("the settings window", "hiding it on a restart");
 }
 
 void GameManager::FakeLoseTest() {

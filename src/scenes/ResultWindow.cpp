@@ -75,19 +75,19 @@ void BuildResultWindow() {
     window->mainObj = content;
     window->AddModalBlocker(kDim);
 
-    // The card: the board's slate with a faint rim, and a deeper inset for the score.
+    // The card: the board's slate on a faint rim (drawn first, so it only shows round
+    // the edge), and a lighter inset for the score.
+    GameObject* rim = Placed("CardRim", content, {0, ResultLayout::kCardY},
+                             {ResultLayout::kCardWidth + 12, ResultLayout::kCardHeight + 12});
+    Picture(rim, Sprites::RoundedRect(44), kCardRim, true);
     GameObject* card =
         Placed("Card", content, {0, ResultLayout::kCardY}, {ResultLayout::kCardWidth, ResultLayout::kCardHeight});
-    GameObject* rim = Placed("Rim", card, {0, 0}, {ResultLayout::kCardWidth + 12, ResultLayout::kCardHeight + 12});
-    Picture(rim, Sprites::RoundedRect(44), kCardRim, true);
     Picture(card, Sprites::RoundedRect(40), kCard, true);
     const float top = ResultLayout::kCardHeight / 2;
 
     // 1. A star badge half over the card's top edge.
     GameObject* badge = Placed("Badge", card, {0, top - 10}, {ResultLayout::kBadge, ResultLayout::kBadge});
     Picture(badge, Sprites::Circle(static_cast<int>(ResultLayout::kBadge)), BoardPalette::boostBadge);
-    GameObject* ring = Placed("Ring", badge, {0, 0}, {ResultLayout::kBadge + 16, ResultLayout::kBadge + 16});
-    Picture(ring, Sprites::Ring(static_cast<int>(ResultLayout::kBadge + 16), 6), kCardRim);
     GameObject* star = Placed("Star", badge, {0, 4}, {120, 120});
     Picture(star, Sprites::Icon(SpriteIcon::Star, 120), BoardPalette::boostBadgeText);
 
@@ -114,6 +114,7 @@ void BuildResultWindow() {
     button->targetGraphic = face;
     auto* kit = restart->AddComponent<KButton>();
     kit->actionName = ResultScreen::kRestartAction;
+    kit->soundName = "-";  // the window's restart plays the tap clip itself
     kit->btn = button;
     GameObject* icon = Placed("Icon", restart, {0, 0}, {120, 120});
     Picture(icon, Sprites::Icon(SpriteIcon::Restart, 120), Palette::title);

@@ -10,7 +10,7 @@ namespace scenes {
 
 struct ResultLayout {
     static constexpr float kCardWidth = 780;
-    static constexpr float kCardHeight = 1060;
+    static constexpr float kCardHeight = 980;
     static constexpr float kCardY = 150;  // the card's centre above the canvas centre: the banner strip stays free
     static constexpr float kBadge = 200;  // the star badge over the card's top edge
     static constexpr float kRestart = 220;
