@@ -215,6 +215,8 @@ TEST(GameOverScenario, RestartPostsOncePerPressAndResetsBehindTheFadeThenTheNext
     EXPECT_NE(g.board().haveFigures[1], nullptr);
     EXPECT_FALSE(ResultShown());
     EXPECT_FALSE(ResultContentActive());
+    g.Step();
+    EXPECT_EQ(LabelValue(ResultScreen::kScoreLabel), 0) << "the hidden window's labels follow the record";
     EXPECT_EQ(Ads::MarletController::Instance()->InterstitialsShown(), 1) << "still in the cool-down";
     EXPECT_EQ(msgs.Count(KShareData::MSG_RESTART_GAME), 1);
 
