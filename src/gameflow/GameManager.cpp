@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/rx/MessageBus.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "screens/ResultScreen.h"
 #include "uikit/KFadeScreen.h"
 
@@ -137,9 +138,14 @@ void GameManager::LoseGame() {
 
 void GameManager::RestartGame() {
     if (restartWaiting_) {
-        Log::Info("GameManager: a restart already waits for the fade screen to cover; this one is ignored");
-        return;
+        const GraphicRaycaster* covering = KFadeScreen::raycaster();
+        if (covering != nullptr && covering->enabled()) {
+            Log::Info("GameManager: a restart already waits for the fade screen to cover; this one is ignored");
+            return;
+        }
+        Log::Warning("GameManager: the cover a restart waited for was called off; this restart waits afresh");
     }
+    restartWait_.Clear();
     restartWaiting_ = true;
     KFadeScreen::Show("", true);
     Ref<GameManager> self(this);
@@ -152,7 +158,7 @@ void GameManager::RestartGame() {
             self->restartWaiting_ = false;
             self->ResetForNewGame();
         })
-        .AddTo(this);
+        .AddTo(restartWait_);
 }
 
 void GameManager::ResetForNewGame() {

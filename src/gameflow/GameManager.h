@@ -14,10 +14,13 @@
 // Restart (RestartGame): the fade screen covers the view; at its covered moment (at once
 // when it already covers) the interstitial gets its chance, the record is reset for a new
 // game, the board is cleared and dealt anew and the result window is hidden. A restart
-// asked while one already waits for the cover is ignored: the reset runs once.
+// asked while one already waits for the cover is ignored: the reset runs once. (When the
+// cover it waited for was called off — the fade screen uncovered without covering — the
+// next restart waits afresh.)
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/rx/Group.h"
 #include "platform/rx/Property.h"
 #include "uikit/KNeed.h"
 
@@ -63,5 +66,6 @@ private:
 
     bool rxDone_ = false;
     bool restartWaiting_ = false;
+    rx::Group restartWait_;  // the wait for the cover
     KNeed need;
 };

@@ -67,4 +67,27 @@ TEST(GameManagerParts, ASecondRestartBeforeTheCoverIsIgnored) {
     EXPECT_EQ(progress->ds.countLaunch, 2);
     EXPECT_FALSE(gm->RestartWaiting());
 }
+
+TEST(GameManagerParts, ARestartWhoseCoverWasCalledOffLetsTheNextOneThrough) {
+    LogCapture log;
+    Engine engine(EngineOptions{3});
+    GameObject* obj = GameObject::Create("GameManager");
+    auto* progress = obj->AddComponent<ProgressManager>();
+    auto* gm = obj->AddComponent<GameManager>();
+    engine.Step(kDt);
+
+    gm->RestartGame();
+    engine.Step(0.2);
+    KFadeScreen::Hide();  // someone uncovers before the cover was reached
+    for (int f = 0; f < 120; ++f) engine.Step(kDt);
+    EXPECT_EQ(progress->ds.countLaunch, 1) << "never covered, never reset";
+
+    gm->RestartGame();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "called off"));
+    for (int f = 0; f < 50; ++f) engine.Step(kDt);
+    EXPECT_EQ(progress->ds.countLaunch, 2) << "the new restart runs, and only it";
+    for (int f = 0; f < 120; ++f) engine.Step(kDt);
+    EXPECT_EQ(progress->ds.countLaunch, 2);
+    EXPECT_FALSE(gm->RestartWaiting());
+}
 }  // namespace
