@@ -11,6 +11,11 @@
 #include "platform/ui/Image.h"
 #include "services/KSound.h"
 #include "uikit/KButton.h"
+#include "uikit/KFadeScreen.h"
+#include "uikit/KTextValue.h"
+#include "uikit/KWindows.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Text.h"
 #include "platform/analytics/recording/RecordingSink.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/RectTransform.h"
@@ -96,6 +101,30 @@ nlohmann::ordered_json AdsJson() {
             {"rewarded", ads ? ads->RewardedShown() : 0}};
 }
 
+// --- windows: every window and overlay by name, true while it shows.
+nlohmann::ordered_json WindowsJson() {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const KWindows::Entry& w : KWindows::List()) out[w.name] = w.shown;
+    return out;
+}
+
+// --- fade: whether the fade screen covers (isShow) and whether it swallows touches.
+nlohmann::ordered_json FadeJson() {
+    const GraphicRaycaster* blocker = KFadeScreen::raycaster();
+    return {{"isShow", KFadeScreen::isShow().Value()}, {"blocking", blocker != nullptr && blocker->enabled()}};
+}
+
+// --- labels: every bound label by its name with the text as drawn now.
+nlohmann::ordered_json LabelsJson(Engine& engine) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (KTextValue* label : engine.FindAll<KTextValue>()) {
+        if (label->nameText.empty() || out.contains(label->nameText)) continue;
+        const Text* text = label->GetComponent<Text>();
+        out[label->nameText] = text ? text->text : std::string();
+    }
+    return out;
+}
+
 nlohmann::ordered_json ButtonsJson(Engine& engine) {
     auto out = nlohmann::ordered_json::array();
     for (KButton* b : engine.FindAll<KButton>()) {
@@ -151,7 +180,7 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
     j["buttons"] = ButtonsJson(engine);
     j["board"] = BoardJson();
     j["progress"] = ProgressJson();
-    j["windows"] = nlohmann::ordered_json::object();
+    j["windows"] = WindowsJson();
     j["toast"] = nullptr;
     j["sounds"] = KSound::TakePlayed();
     auto events = nlohmann::ordered_json::array();
@@ -166,5 +195,7 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
     j["analytics"] = events;
     j["progressBackup"] = ProgressBackupJson();
     j["ads"] = AdsJson();
+    j["fade"] = FadeJson();
+    j["labels"] = LabelsJson(engine);
     return j;
 }

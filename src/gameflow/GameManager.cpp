@@ -1,5 +1,177 @@
 #include "gameflow/GameManager.h"
 
+#include <functional>
+#include <string>
+
+#include "ads/MarletController.h"
+#include "board/BoostController.h"
+#include "board/Field.h"
+#include "board/FieldController.h"
+#include "gameflow/KShareData.h"
+#include "gameflow/MsgBase.h"
+#include "gameflow/ProgressManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/rx/MessageBus.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "screens/ResultScreen.h"
+#include "uikit/KFadeScreen.h"
+
+namespace {
+
+// Which start steps of components this build does not have yet have been reported in
+// this engine run (one line each, however often a Game scene starts).
+struct NotYetReported {
+    std::vector<std::string> names;
+};
+
+void ReportNotYet(const std::string& what, const char* step = "its start step") {
+    auto& reported = Engine::Current().State<NotYetReported>().names;
+    for (const std::string& n : reported)
+        if (n == what) return;
+    reported.push_back(what);
+    Log::Info("GameManager: " + what + " is not in this build yet; " + step + " is skipped");
+}
+
+rx::Observable<MsgBase> Messages(int32_t id) {
+    return rx::MessageBus::Default().Receive<MsgBase>().Where([id](const MsgBase& m) { return m.id == id; });
+}
+
+}  // namespace
 
 GameManager* GameManager::Inst() { return FindInstance<GameManager>(); }
+
+GameManager::GameManager(const GameManager& other)
+    : Component(other), isFreeFigure(other.isFreeFigure), isGameOn(other.isGameOn.Value()),
+      isTapToContinue(other.isTapToContinue.Value()), isCanTouch(other.isCanTouch.Value()),
+      isPause(other.isPause.Value()), isResult(other.isResult.Value()) {
+    need.SetOwner(this);
+}
+
+void GameManager::Awake() {
+    Engine& engine = Engine::Current();
+    engine.multiTouchEnabled = false;
+    engine.targetFrameRate = kTargetFrameRate;
+    StartGame();
+}
+
+void GameManager::StartGame() {
+    // One row per step, in the order of the sequence. `run` empty: the component does not
+    // exist in this build yet (the one place such steps are skipped).
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"the progress record",
+         [this] {
+             if (auto* p = need(ProgressManager::Inst(), "the progress record")) p->Init();
+         }},
+        {"the board grid",
+         [this] {
+             if (auto* f = need(Field::Inst(), "the board grid")) f->Init();
+         }},
+        {"the board set-up",
+         [this] {
+             if (auto* fc = need(FieldController::Inst(), "the board controller")) fc->SetStart();
+         }},
+        {"the tracing",
+         [this] {
+             if (auto* fc = need(FieldController::Inst(), "the board controller")) fc->Rx();
+         }},
+        {"the HUD", nullptr},
+        {"the reward controller", nullptr},
+        {"the boosts",
+         [this] {
+             if (auto* b = need(BoostController::Inst(), "the boost controller")) b->Rx();
+         }},
+        {"the tutorial", nullptr},
+        {"the game manager's messages", [this] { Rx(); }},
+    };
+    for (const Step& step : steps) {
+        if (step.run)
+            step.run();
+        else
+            ReportNotYet(step.what);
+    }
+}
+
+void GameManager::Rx() {
+    if (rxDone_) return;  // one set of reactions per game manager
+    rxDone_ = true;
+    Ref<GameManager> self(this);
+    Messages(KShareData::MSG_LOSE_GAME)
+        .Subscribe([self](const MsgBase&) {
+            if (!self) return;
+            ProgressManager* progress = self->need(ProgressManager::Inst(), "the progress record");
+            if (progress && progress->ds.isCanContinueScreen) {
+                // ---- The continue offer is not in this build yet: a first loss of a game,
+                // which would open it, goes to the result window like any other.
+                self->LoseGame();
+                return;
+            }
+            self->LoseGame();
+        })
+        .AddTo(this);
+    Messages(KShareData::MSG_LOSE_SHOW_RESULT)
+        .Subscribe([self](const MsgBase&) {
+            if (self) self->LoseGame();
+        })
+        .AddTo(this);
+    Messages(KShareData::MSG_CONTINUE_GAME_FOR_ADS)
+        .Subscribe([self](const MsgBase&) {
+            if (!self) return;
+            if (auto* p = self->need(ProgressManager::Inst(), "the progress record")) p->ds.isCanContinueScreen = false;
+            if (auto* fc = self->need(FieldController::Inst(), "the board controller")) fc->ClearBlocksAround();
+        })
+        .AddTo(this);
+    Messages(KShareData::MSG_RESTART_GAME)
+        .Subscribe([self](const MsgBase&) {
+            if (self) self->RestartGame();
+        })
+        .AddTo(this);
+}
+
+void GameManager::LoseGame() {
+    if (auto* result = need(ResultScreen::Inst(), "the result window")) result->isShow.SetValue(true);
+}
+
+void GameManager::RestartGame() {
+    if (restartWaiting_) {
+        const GraphicRaycaster* covering = KFadeScreen::raycaster();
+        if (covering != nullptr && covering->enabled()) {
+            Log::Info("GameManager: a restart already waits for the fade screen to cover; this one is ignored");
+            return;
+        }
+        Log::Warning("GameManager: the cover a restart waited for was called off; this restart waits afresh");
+    }
+    restartWait_.Clear();
+    restartWaiting_ = true;
+    KFadeScreen::Show("", true);
+    Ref<GameManager> self(this);
+    // The covered moment; a screen that already covers counts at once.
+    KFadeScreen::isShow()
+        .Where([](const bool& covered) { return covered; })
+        .First()
+        .Subscribe([self](const bool&) {
+            if (!self) return;
+            self->restartWaiting_ = false;
+            self->ResetForNewGame();
+        })
+        .AddTo(restartWait_);
+}
+
+void GameManager::ResetForNewGame() {
+    Ads::MarletController::SceneLoading();
+    if (auto* p = need(ProgressManager::Inst(), "the progress record")) p->SetNewGame();
+    if (auto* fc = need(FieldController::Inst(), "the board controller")) {
+        fc->ClearBlocks();
+        fc->SetStart();
+    }
+    if (auto* result = need(ResultScreen::Inst(), "the result window")) result->isShow.SetValue(false);
+    ReportNotYet("the settings window", "hiding it on a restart");
+}
+
+void GameManager::FakeLoseTest() {
+    rx::MessageBus::Default().Publish(MsgBase::Create(this, KShareData::MSG_LOSE_GAME, true));
+}

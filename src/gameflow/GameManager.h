@@ -1,14 +1,38 @@
-// The conductor of the game scene. For now it carries the running game's shared
-// switches: free-figure mode for the board and the flags the screens set.
+// The conductor of the game scene. When it first becomes active it turns multi-touch off,
+// asks for 60 frames a second and runs the start sequence; from then on it reacts to the
+// game's messages: a lost game opens the result window, a restart resets the record and
+// the board behind the fade screen. It also carries the running game's shared switches:
+// free-figure mode for the board and the flags the screens set.
+//
+// Start sequence (StartGame), in this order, each step relying on the ones before:
+//   progress record Init -> grid Init -> board SetStart -> board Rx -> HUD Init ->
+//   reward controller Init -> boosts Rx -> tutorial Init -> this component's Rx.
+// The steps are one table in StartGame. A step whose component this build does not have
+// yet is skipped with one log line per engine run ("... not in this build yet"); a step
+// whose component is missing from the scene is logged once and skipped.
+//
+// Restart (RestartGame): the fade screen covers the view; at its covered moment (at once
+// when it already covers) the interstitial gets its chance, the record is reset for a new
+// game, the board is cleared and dealt anew and the result window is hidden. A restart
+// asked while one already waits for the cover is ignored: the reset runs once. (When the
+// cover it waited for was called off — the fade screen uncovered without covering — the
+// next restart waits afresh.)
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/rx/Group.h"
 #include "platform/rx/Property.h"
+#include "uikit/KNeed.h"
 
 class GameManager : public Component {
 public:
+    static constexpr int kTargetFrameRate = 60;
+
     // The live instance, else the first active one in the loaded scenes.
     static GameManager* Inst();
+
+    GameManager() { need.SetOwner(this); }
+    GameManager(const GameManager& other);
 
     // Any four traced cells are placed as they are, and the offered figures stay.
     bool isFreeFigure = false;
@@ -18,4 +42,30 @@ public:
     rx::Property<bool> isCanTouch{true};
     rx::Property<bool> isPause{false};
     rx::Property<bool> isResult{false};
+
+    // The start sequence above.
+    void StartGame();
+    // The four message reactions, tied to this component's lifetime: lose, show result,
+    // continue for ads, restart.
+    void Rx();
+    // Opens the result window.
+    void LoseGame();
+    // A new game behind the fade screen (see above).
+    void RestartGame();
+    // Posts MSG_LOSE_GAME (data true) as the lose check does, on any board.
+    void FakeLoseTest();
+
+    // True from a restart until its reset has run.
+    bool RestartWaiting() const { return restartWaiting_; }
+
+protected:
+    void Awake() override;
+
+private:
+    void ResetForNewGame();
+
+    bool rxDone_ = false;
+    bool restartWaiting_ = false;
+    rx::Group restartWait_;  // the wait for the cover
+    KNeed need;
 };

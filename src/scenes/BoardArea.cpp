@@ -21,7 +21,6 @@
 #include "platform/ui/Sprites.h"
 #include "scenes/BoardPalette.h"
 #include "scenes/BoardSprites.h"
-#include "scenes/BoardStarter.h"
 #include "scenes/BoostButtons.h"
 
 namespace scenes {
@@ -181,7 +180,6 @@ GameObject* BuildBoardArea(GameObject* canvas) {
     Host::Audio().SetGroupVolume(kPianoGroup, kPianoVolume);
 
     BuildBoostButtons(canvas, board);
-    board->AddComponent<BoardStarter>();
     return boardArea;
 }
 

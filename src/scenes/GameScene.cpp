@@ -1,5 +1,6 @@
 #include "scenes/GameScene.h"
 
+#include "ads/MarletController.h"
 #include "board/ComboViewer.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/ProgressManager.h"
@@ -14,6 +15,7 @@
 #include "scenes/BoardPalette.h"
 #include "scenes/BoostButtons.h"
 #include "scenes/Palette.h"
+#include "scenes/ResultWindow.h"
 
 namespace scenes {
 namespace {
@@ -60,10 +62,8 @@ void BuildHud() {
 void BuildGameScene() {
     GameObject* settings = GameObject::Create("Setting", nullptr);
     settings->AddComponent<Setting>();
-    // The game's conductor: free-figure mode and the shared flags, and the progress record.
-    GameObject* manager = GameObject::Create("GameManager", nullptr);
-    manager->AddComponent<GameManager>();
-    manager->AddComponent<ProgressManager>();
+    // The ad controller on a root object of its own: it keeps it across scene changes.
+    GameObject::Create("Ads", nullptr)->AddComponent<Ads::MarletController>();
 
     GameObject* canvas = RectTransform::Create("Canvas", nullptr);
     canvas->AddComponent<Canvas>();
@@ -75,6 +75,14 @@ void BuildGameScene() {
 
     BuildBoardArea(canvas);
     BuildHud();
+    BuildResultWindow();
+    BuildTapToContinue();
+
+    // The game's conductor and the progress record, built last: the game manager wakes
+    // after every other part of the scene and starts the game from there.
+    GameObject* manager = GameObject::Create("GameManager", nullptr);
+    manager->AddComponent<ProgressManager>();
+    manager->AddComponent<GameManager>();
 }
 
 }  // namespace scenes

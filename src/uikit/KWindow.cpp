@@ -8,6 +8,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "uikit/KWindows.h"
 
 namespace {
 constexpr const char* kBlockerName = "ModalBlocker";
@@ -16,6 +17,12 @@ constexpr const char* kBlockerName = "ModalBlocker";
 GameObject* KWindow::Content() {
     if (!mainObj && gameObject() != nullptr && gameObject()->ChildCount() > 0) mainObj = gameObject()->Child(0);
     return mainObj.Get();
+}
+
+void KWindow::Awake() {
+    const std::string name = !nameWindow.empty() ? nameWindow : gameObject() ? gameObject()->name : std::string();
+    Ref<KWindow> self(this);
+    KWindows::Join(this, name, [self] { return self && self->isShow.Value(); });
 }
 
 void KWindow::Start() {

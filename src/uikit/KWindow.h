@@ -13,6 +13,9 @@
 // content, so while the window shows nothing behind it takes a tap. What a window looks
 // up in the scene goes through need(), which logs a missing part once and lets the window
 // skip the step.
+//
+// Every window joins the registry of windows (KWindows) when it wakes, under nameWindow
+// (its object's name when that is empty), with isShow as its shown state.
 #pragma once
 
 #include <string>
@@ -31,7 +34,7 @@ public:
         need.SetOwner(this);
     }
 
-    std::string nameWindow;  // for people reading the scene; no code reads it
+    std::string nameWindow;  // the window's name in the registry of windows (KWindows)
     rx::Property<bool> isShow{false};
     Ref<GameObject> mainObj;  // the content; empty: the first child
 
@@ -47,6 +50,8 @@ protected:
     virtual void SetStart() {}
     virtual void Rx() {}
 
+    // A derived window that wakes on its own calls this first.
+    void Awake() override;
     void Start() override;
 
     KNeed need;

@@ -1,6 +1,7 @@
 // The Game scene running headless on a scripted pointer, with an audio device that
 // records what is played and a device that records the vibrations. The store is the
-// engine run's in-memory one unless the test sets another before the scene loads.
+// engine run's in-memory one unless the test hands another in, and so are the ads (the
+// host's fake, where nothing ever loads) unless it hands in a scripted SDK.
 // Shared by the board's unit tests and its scenarios.
 #pragma once
 
@@ -79,7 +80,7 @@ private:
         const std::filesystem::path dir = std::filesystem::path(MB_BINARY_DIR) / "test-board-sound";
         std::filesystem::create_directories(dir / "5");
         for (const char* name : {"5/1", "5/2", "5/3", "5/4", "5/5", "5/6", "5/7", "click", "blocks_delete", "boost_add",
-                                 "boost_destroy", "combo"})
+                                 "boost_destroy", "combo", "result"})
             std::ofstream(dir / (std::string(name) + ".wav")).flush();
         return dir;
     }
@@ -87,10 +88,12 @@ private:
 
 class BoardGame {
 public:
-    explicit BoardGame(uint32_t seed = 7, KeyValueStore* store = nullptr) : engine(EngineOptions{seed}) {
+    explicit BoardGame(uint32_t seed = 7, KeyValueStore* store = nullptr, AdsSdk* ads = nullptr)
+        : engine(EngineOptions{seed}) {
         Host::Get().audio = &audio;
         Host::Get().device = &device;
         if (store) Host::Get().store = store;
+        if (ads) Host::Get().ads = ads;
         engine.SetEventSource(&input);
         engine.RegisterScene("Game", scenes::BuildGameScene);
         engine.LoadScene("Game");

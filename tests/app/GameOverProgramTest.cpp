@@ -1,0 +1,76 @@
+// The program plays a whole game to its end with the documented script (fourteen moves on
+// --seed 5 that leave no room, then the restart button), read back from the dumps it
+// writes on the way: windows, fade and labels.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+int RunIn(const fs::path& cwd, const std::string& args, std::string& output) {
+    const std::string cmd = "cd '" + cwd.string() + "' && " MB_BINARY_DIR "/app/mirabloc " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+nlohmann::json Read(const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in);
+}
+
+TEST(GameOverProgram, TheDocumentedScriptPlaysToTheResultWindowAndRestarts) {
+    const fs::path dir = fs::path(MB_BINARY_DIR) / "test-app" / "GameOverProgram";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path script = fs::path(MB_SOURCE_DIR) / "docs" / "scripts" / "game-over.txt";
+    std::string out;
+    const int code = RunIn(
+        dir, "--headless --seed 5 --data-dir '" + (dir / "data").string() + "' --script '" + script.string() + "'",
+        out);
+    ASSERT_EQ(code, 0) << out;
+
+    // Settled after the loss: the window shows, the labels are counted to the record.
+    const nlohmann::json result = Read(dir / "game-over-result.json");
+    EXPECT_EQ(result["windows"], (nlohmann::json{{"result", true}, {"tapToContinue", false}}));
+    EXPECT_EQ(result["fade"], (nlohmann::json{{"isShow", false}, {"blocking", false}}));
+    const int score = result["progress"]["score"];
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(result["labels"]["result_score"], std::to_string(score));
+    EXPECT_EQ(result["labels"]["result_best_score"], std::to_string(score)) << "a first game sets the best score";
+    EXPECT_EQ(result["progress"]["progressStored"]["bestScore"], score);
+    EXPECT_EQ(result["progress"]["progressStored"]["isContinueGame"], false);
+    EXPECT_GT(result["board"]["blocks"].size(), 50u) << "a board with no room left";
+
+    // After the restart of the documented script: a new game, the window closed, uncovered.
+    const nlohmann::json next = Read(dir / "game-over-new-game.json");
+    EXPECT_EQ(next["windows"]["result"], false);
+    EXPECT_EQ(next["fade"], (nlohmann::json{{"isShow", false}, {"blocking", false}}));
+    EXPECT_EQ(next["board"]["blocks"].size(), 0u);
+    EXPECT_EQ(next["board"]["score"], 0);
+    EXPECT_EQ(next["board"]["bestScore"], score);
+    EXPECT_EQ(next["progress"]["countLaunch"], result["progress"]["countLaunch"].get<int>() + 1);
+
+    // Half-way through the cover the window still shows and touches are swallowed; at
+    // the covered moment the new game is already set up under the fade screen.
+    const nlohmann::json fading = Read(dir / "game-over-fade.json");
+    EXPECT_EQ(fading["fade"], (nlohmann::json{{"isShow", false}, {"blocking", true}}));
+    EXPECT_EQ(fading["windows"]["result"], true);
+    EXPECT_GT(fading["board"]["blocks"].size(), 50u);
+    const nlohmann::json covered = Read(dir / "game-over-covered.json");
+    EXPECT_EQ(covered["fade"], (nlohmann::json{{"isShow", true}, {"blocking", true}}));
+    EXPECT_EQ(covered["windows"]["result"], false);
+    EXPECT_EQ(covered["board"]["blocks"].size(), 0u);
+    int setups = 0;
+    for (const auto& e : covered["analytics"]) setups += e["name"] == "setup";
+    EXPECT_EQ(setups, 6) << "one new game set up";
+}
+}  // namespace
