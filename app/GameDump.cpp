@@ -5,6 +5,7 @@
 #include "board/FieldController.h"
 #include "gameflow/DataSaveCodec.h"
 #include "gameflow/ProgressManager.h"
+#include "platform/device/Device.h"
 #include "platform/host/Host.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
@@ -166,5 +167,7 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
     j["analytics"] = events;
     j["progressBackup"] = ProgressBackupJson();
     j["ads"] = AdsJson();
+    // The files the shares of this run wrote, by name (shares/ of the data folder).
+    j["shares"] = Host::GetDevice().SharedFiles();
     return j;
 }

@@ -1,7 +1,7 @@
 // `dump FILE` of the script driver: the running game as one JSON object. Its top-level
 // keys are what outside scripts read, so they stay: scene, frame, time, unscaledTime,
 // timeScale, buttons, board, progress, windows, toast, sounds, analytics, progressBackup
-// (newer keys go last). A part of the game that does not exist (yet, or in this scene)
+// (newer keys go last: ads, shares). A part of the game that does not exist (yet, or in this scene)
 // shows as null or empty.
 #pragma once
 
