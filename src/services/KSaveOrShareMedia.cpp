@@ -28,7 +28,12 @@ constexpr Words kShareWords[] = {
     {"app_name", "Mirabloc Головоломка", "Mirabloc Puzzle"},
 };
 
-int Floor(float v) { return static_cast<int>(std::floor(v)); }
+// floor(v) as an int; a value beyond what a screen could hold (or not a number) gives 0,
+// which makes the area empty rather than the conversion undefined.
+int Floor(float v) {
+    if (!std::isfinite(v) || std::fabs(v) > 1e8f) return 0;
+    return static_cast<int>(std::floor(v));
+}
 
 // Why this name may not be used inside the pictures folder; "" when it may.
 std::string NameRefusal(const std::string& name, bool mayBeEmpty) {
@@ -82,6 +87,10 @@ KSaveOrShareMedia* KSaveOrShareMedia::Inst() { return FindInstance<KSaveOrShareM
 // --- the share
 
 void KSaveOrShareMedia::BtnShare() {
+    if (!isActiveAndEnabled()) {
+        Log::Warning("Share: the share service is not active; nothing is shared");
+        return;
+    }
     for (const Ref<CanvasGroup>& g : hideCanvasGroupList)
         if (g) g->alpha = 0;
     for (const Ref<CanvasGroup>& g : showCanvasGroupList) {
@@ -89,23 +98,25 @@ void KSaveOrShareMedia::BtnShare() {
         g->ignoreParentGroups = true;
         g->alpha = 1;
     }
-    TakeScreenShoot();
-    StartRoutine("CrtShareNextFrame", CrtShareNextFrame());
+    outputTex2D.clear();
+    StartRoutine("CrtShare", CrtShare(CaptureArea()));
+    ++restoresPending_;
     StartRoutine("CrtRestoreGroups", CrtRestoreGroups());
 }
 
 void KSaveOrShareMedia::TakeScreenShoot() {
     outputTex2D.clear();
-    std::optional<ScreenArea> area;
-    if (GameObject* r = rect.Get()) {
-        const Vector2 screenSize = Engine::Current().screenSize;
-        const Vector2Int screen{static_cast<int>(screenSize.x), static_cast<int>(screenSize.y)};
-        const Vector2 canvasSize = canvasRect ? RectTransform::Size(*canvasRect) : CanvasScaler::CanvasSize();
-        const Vector3 local = r->transform.localPosition;
-        const CaptureRegion region = RegionOf(screen, canvasSize, RectTransform::Size(*r), {local.x, local.y});
-        area = ToScreenArea(region, screen.y);
-    }
-    StartRoutine("CrtCapture", CrtCapture(area));
+    StartRoutine("CrtCapture", CrtCapture(CaptureArea()));
+}
+
+std::optional<ScreenArea> KSaveOrShareMedia::CaptureArea() const {
+    GameObject* r = rect.Get();
+    if (!r) return std::nullopt;
+    const Vector2 screenSize = Engine::Current().screenSize;
+    const Vector2Int screen{static_cast<int>(screenSize.x), static_cast<int>(screenSize.y)};
+    const Vector2 canvasSize = canvasRect ? RectTransform::Size(*canvasRect) : CanvasScaler::CanvasSize();
+    const Vector3 local = r->transform.localPosition;
+    return ToScreenArea(RegionOf(screen, canvasSize, RectTransform::Size(*r), {local.x, local.y}), screen.y);
 }
 
 Routine KSaveOrShareMedia::CrtCapture(std::optional<ScreenArea> area) {
@@ -113,16 +124,30 @@ Routine KSaveOrShareMedia::CrtCapture(std::optional<ScreenArea> area) {
     outputTex2D = Host::GetDevice().CaptureScreen(area);
 }
 
-Routine KSaveOrShareMedia::CrtShareNextFrame() {
+// Each share keeps its own picture, so a second tap while one is under way shares its
+// own frame and does not take the first one's away.
+Routine KSaveOrShareMedia::CrtShare(std::optional<ScreenArea> area) {
+    co_await EndOfFrame();
+    outputTex2D = Host::GetDevice().CaptureScreen(area);
+    Device::Png picture = outputTex2D;
     co_await NextFrame();
     co_await EndOfFrame();
-    ShareImage();
+    StartRoutine("SaveAndShare", SaveAndShare(ShareText(), std::move(picture)));
 }
 
 Routine KSaveOrShareMedia::CrtRestoreGroups() {
     co_await NextFrame();
     co_await NextFrame();
+    if (restoresPending_ > 0) --restoresPending_;
     RestoreGroups();
+}
+
+void KSaveOrShareMedia::OnDisable() {
+    // The routines stop with the component: the interface must not stay hidden.
+    if (restoresPending_ > 0) {
+        restoresPending_ = 0;
+        RestoreGroups();
+    }
 }
 
 void KSaveOrShareMedia::RestoreGroups() {
@@ -160,9 +185,10 @@ std::string KSaveOrShareMedia::ShareText() const {
 
 KSaveOrShareMedia::CaptureRegion KSaveOrShareMedia::RegionOf(Vector2Int screen, Vector2 canvasSize, Vector2 rectSize,
                                                              Vector2 rectLocal) {
+    CaptureRegion r;
+    if (!(canvasSize.x > 0) || !(canvasSize.y > 0)) return r;  // no scale: an empty area
     const float xK = static_cast<float>(screen.x) / canvasSize.x;
     const float yK = static_cast<float>(screen.y) / canvasSize.y;
-    CaptureRegion r;
     r.width = Floor(rectSize.x * xK);
     r.height = Floor(rectSize.y * yK);
     r.left = (screen.x - screen.x / 2) + Floor(rectLocal.x * xK) - r.width / 2;

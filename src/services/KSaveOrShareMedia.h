@@ -3,7 +3,8 @@
 // drawn that way, captures it at the end of that frame (the whole screen, or the screen
 // area under `rect`), hands the picture with an invitation text in the device's language
 // to the device's share sheet a frame later, and puts the interface back two frames after
-// the tap. Every step waits on frames, never on time, and dies with the component.
+// the tap. Every step waits on frames, never on time, and dies with the component; one
+// that is switched off with a share under way puts the interface back at once.
 //
 // The pictures: the device's capture hook returns the drawn frame as PNG bytes (the
 // encoder belongs to the renderer's backend), so outputTex2D holds the encoded picture.
@@ -51,7 +52,7 @@ public:
     void BtnShare();
     // Captures at the end of the current frame (the next one, outside a frame).
     void TakeScreenShoot();
-    // The text and the last picture to SaveAndShare.
+    // The text and the last picture (outputTex2D) to SaveAndShare.
     void ShareImage();
     // At the end of the frame, hands the picture and the text to the device's share sheet,
     // which names the file (on the desktop shares/share-<n>.png, n never used before).
@@ -68,7 +69,8 @@ public:
     // --- the captured area
     // Where `rect` lies on the screen, in pixels with the origin at the bottom left: the
     // rectangle's size and its local position (from the centre of its parent canvas)
-    // scaled by screen / canvas, placed relative to the screen's centre.
+    // scaled by screen / canvas, placed relative to the screen's centre. A canvas without
+    // a size (or numbers no screen could hold) gives an empty area, which captures nothing.
     struct CaptureRegion {
         int left = 0, bottom = 0, width = 0, height = 0;
         constexpr bool operator==(const CaptureRegion&) const = default;
@@ -91,9 +93,15 @@ public:
     // changes nothing there.
     static Expected<> DeleteFromGallery(const std::filesystem::path& path, bool isImage);
 
+protected:
+    void OnDisable() override;
+
 private:
+    std::optional<ScreenArea> CaptureArea() const;
     Routine CrtCapture(std::optional<ScreenArea> area);
-    Routine CrtShareNextFrame();
+    Routine CrtShare(std::optional<ScreenArea> area);
     Routine CrtRestoreGroups();
     void RestoreGroups();
+
+    int restoresPending_ = 0;  // taps whose interface changes are still to be undone
 };

@@ -213,6 +213,48 @@ TEST(KSaveOrShareMediaTest, TheGroupsAreResetToFixedValuesTwoFramesAfterTheTap) 
     EXPECT_FALSE(s.captionGroup->ignoreParentGroups);
 }
 
+// The service switched off while a share is under way: its routines stop, but the HUD
+// must not stay hidden.
+TEST(KSaveOrShareMediaTest, SwitchingTheServiceOffMidShareBringsTheInterfaceBack) {
+    FakeDevice device;
+    ShareScene s(device);
+    s.TapShare();
+    ASSERT_EQ(s.hudGroup->alpha, 0);
+    s.share->gameObject()->SetActive(false);
+    EXPECT_EQ(s.hudGroup->alpha, 1);
+    EXPECT_EQ(s.captionGroup->alpha, 0);
+    EXPECT_FALSE(s.captionGroup->ignoreParentGroups);
+    s.Step(4);
+    EXPECT_TRUE(device.shares.empty());
+    // Switched off, a tap hides nothing and shares nothing.
+    LogCapture log;
+    s.TapShare();
+    s.Step(3);
+    EXPECT_EQ(s.hudGroup->alpha, 1);
+    EXPECT_TRUE(device.shares.empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "not active"));
+}
+
+// Two shares started in consecutive frames each hand over a picture of their own.
+TEST(KSaveOrShareMediaTest, TwoSharesInConsecutiveFramesEachShareTheirOwnPicture) {
+    FakeDevice device;
+    ShareScene s(device);
+    int calls = 0;
+    Subscription twice = s.engine.AddFrameHook(FramePhase::PointerEvents, [&] {
+        if (calls++ < 2) s.share->BtnShare();
+    });
+    LogCapture log;
+    s.Step(6);
+    ASSERT_EQ(device.shares.size(), 2u);
+    for (const auto& share : device.shares) {
+        const auto picture = Png::Decode(share.png);
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(Near(picture->At(270, 960 - 200), kBoard)) << "the HUD bar is hidden in both";
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(s.hudGroup->alpha, 1);
+}
+
 TEST(KSaveOrShareMediaTest, TheShareTextFollowsTheDeviceLanguage) {
     struct Case {
         std::vector<std::string> locales;
@@ -285,6 +327,20 @@ TEST(KSaveOrShareMediaTest, TheCapturedAreaIsTheRectangleScaledAroundTheScreenCe
          {-270, -480},
          {0, 0, 540, 960},
          {0, 960, 540, 960}},
+        {"a canvas without a size: nothing",
+         {1080, 1920},
+         {0, 1920},
+         {540, 960},
+         {0, 0},
+         {0, 0, 0, 0},
+         {0, 1920, 0, 0}},
+        {"a rectangle no screen could hold: nothing",
+         {1080, 1920},
+         {1080, 1920},
+         {3e9f, 3e9f},
+         {0, 0},
+         {540, 960, 0, 0},
+         {540, 960, 0, 0}},
         {"fractional size floors", {1000, 1000}, {3, 3}, {1, 1}, {0, 0}, {334, 334, 333, 333}, {334, 333, 333, 333}},
     };
     for (const Case& c : cases) {
