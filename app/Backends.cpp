@@ -117,8 +117,10 @@ Expected<> AppBackends::Open(const AppOptions& o) {
         windowEvents->pixelScale = static_cast<float>(px.x) / static_cast<float>(o.windowWidth);
         windowEvents->outputSize = {static_cast<float>(px.x), static_cast<float>(px.y)};
     }
-    device->SetScreenCapture([r = renderer.get()]() -> Device::Png {
-        auto image = r->Capture();
+    device->SetScreenCapture([r = renderer.get()](const std::optional<ScreenArea>& area) -> Device::Png {
+        std::optional<PixelRect> pixels;
+        if (area) pixels = PixelRect{area->x, area->y, area->width, area->height};
+        auto image = r->Capture(pixels);
         if (!image) return {};
         return Png::Encode(*image).value_or(Device::Png{});
     });

@@ -5,6 +5,7 @@
 #include "board/FieldController.h"
 #include "gameflow/DataSaveCodec.h"
 #include "gameflow/ProgressManager.h"
+#include "platform/device/Device.h"
 #include "platform/host/Host.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
@@ -197,5 +198,7 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
     j["ads"] = AdsJson();
     j["fade"] = FadeJson();
     j["labels"] = LabelsJson(engine);
+    // The files the shares of this run wrote, by name (shares/ of the data folder).
+    j["shares"] = Host::GetDevice().SharedFiles();
     return j;
 }

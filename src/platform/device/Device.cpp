@@ -69,12 +69,17 @@ bool Device::Share(const Png& png, const std::string& text) {
     return DoShare(png, text);
 }
 
-Device::Png Device::CaptureScreen() const {
+Device::Png Device::CaptureScreen(const std::optional<ScreenArea>& area) const {
     if (!capture_) {
         Log::Warning("Device: no screen capture is wired in");
         return {};
     }
-    Png png = capture_();
+    if (area && (area->width <= 0 || area->height <= 0)) {
+        Log::Warning("Device: the screen area to capture is empty (" + std::to_string(area->width) + " x " +
+                     std::to_string(area->height) + ")");
+        return {};
+    }
+    Png png = capture_(area);
     if (png.empty()) Log::Warning("Device: the screen capture gave no picture");
     return png;
 }

@@ -10,14 +10,23 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// A rectangle of the drawn frame in whole pixels: x, y of its top-left corner, y down.
+struct ScreenArea {
+    int x = 0, y = 0, width = 0, height = 0;
+    constexpr bool operator==(const ScreenArea&) const = default;
+};
+
 class Device {
 public:
     using Png = std::vector<std::uint8_t>;
-    using ScreenCapture = std::function<Png()>;
+    // The last drawn frame (or the part of it inside the area, clamped to the frame) as
+    // PNG bytes; empty when there is none.
+    using ScreenCapture = std::function<Png(const std::optional<ScreenArea>& area)>;
 
     virtual ~Device() = default;
     Device(const Device&) = delete;
@@ -70,15 +79,19 @@ public:
     // with the system's viewer. False, with an error logged, when nothing could be handed
     // over (no picture, the files could not be written).
     bool Share(const Png& png, const std::string& text);
+    // The names (no folders) of the files the shares of this device have written so far,
+    // oldest first: share-1.png, share-1.txt, … on the desktop; none where the platform's
+    // share sheet keeps the picture itself.
+    const std::vector<std::string>& SharedFiles() const { return sharedFiles_; }
 
     // --- screen capture
 
     // The device draws nothing itself: the app wires in the renderer's capture of the last
     // drawn frame. An empty function removes it.
     void SetScreenCapture(ScreenCapture capture) { capture_ = std::move(capture); }
-    // The last drawn frame as PNG bytes; empty (and a warning) when no capture is wired in
-    // or the capture failed.
-    Png CaptureScreen() const;
+    // The last drawn frame as PNG bytes, whole or the part inside `area`; empty (and a
+    // warning) when no capture is wired in, the area is empty or the capture failed.
+    Png CaptureScreen(const std::optional<ScreenArea>& area = std::nullopt) const;
 
     // "sdl", "fake": for logs and tests.
     virtual const char* BackendName() const = 0;
@@ -95,9 +108,12 @@ protected:
     virtual bool DoOpenLink(const std::string& url) = 0;
     // png is not empty. True when the share was handed over; failures are logged here.
     virtual bool DoShare(const Png& png, const std::string& text) = 0;
+    // A backend that wrote a file for a share names it here (the name only).
+    void NoteSharedFile(std::string name) { sharedFiles_.push_back(std::move(name)); }
 
 private:
     std::filesystem::path dataFolder_;
     std::string languageOverride_;
     ScreenCapture capture_;
+    std::vector<std::string> sharedFiles_;
 };

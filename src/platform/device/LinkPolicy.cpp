@@ -72,6 +72,22 @@ std::string MarketRefusal(std::string_view rest) {
     }
     return "the store link is neither a details nor a search link";
 }
+// Every byte but letters, digits, -._~ (and, when asked, "/") as %XX.
+std::string PercentEncode(std::string_view text, bool keepSlash) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    for (char c : text) {
+        if (IsUnreserved(c) || (keepSlash && c == '/')) {
+            out += c;
+        } else {
+            const auto u = static_cast<unsigned char>(c);
+            out += '%';
+            out += hex[u >> 4];
+            out += hex[u & 0x0F];
+        }
+    }
+    return out;
+}
 }  // namespace
 
 std::string LinkPolicy::Refusal(std::string_view url) {
@@ -98,18 +114,10 @@ std::string LinkPolicy::StoreWebLink(std::string_view url, std::string_view webB
     return out;
 }
 
+std::string LinkPolicy::StoreSearch(std::string_view publisher) {
+    return "market://search?q=pub:" + PercentEncode(publisher, false);
+}
+
 std::string LinkPolicy::FileUrl(const std::filesystem::path& absolutePath) {
-    static const char* const hex = "0123456789ABCDEF";
-    std::string out = "file://";
-    for (char c : absolutePath.generic_string()) {
-        if (IsUnreserved(c) || c == '/') {
-            out += c;
-        } else {
-            const auto u = static_cast<unsigned char>(c);
-            out += '%';
-            out += hex[u >> 4];
-            out += hex[u & 0x0F];
-        }
-    }
-    return out;
+    return "file://" + PercentEncode(absolutePath.generic_string(), true);
 }

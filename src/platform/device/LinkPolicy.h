@@ -27,6 +27,12 @@ public:
     // is not a market:// one, or an empty base, comes back unchanged.
     static std::string StoreWebLink(std::string_view url, std::string_view webBase);
 
+    // The store's search for a publisher's games: "market://search?q=pub:" and the name.
+    // Every byte of the name but letters, digits and -._~ is percent-encoded, so a name with
+    // blanks (" Example Studio" gives "market://search?q=pub:%20Example%20Studio") passes
+    // Refusal like any other link. Callers build the link here rather than by appending.
+    static std::string StoreSearch(std::string_view publisher);
+
     // file:// address of an absolute path, every byte but letters, digits, -._~ and /
     // percent-encoded ("/tmp/a b.png" gives "file:///tmp/a%20b.png").
     static std::string FileUrl(const std::filesystem::path& absolutePath);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,14 +80,24 @@ TEST(FakeDeviceTest, ScreenCaptureGoesThroughTheWiredInHook) {
         EXPECT_TRUE(device.CaptureScreen().empty());
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "no screen capture"));
     }
-    int calls = 0;
-    device.SetScreenCapture([&] {
-        ++calls;
+    std::vector<std::optional<ScreenArea>> asked;
+    device.SetScreenCapture([&](const std::optional<ScreenArea>& area) {
+        asked.push_back(area);
         return Device::Png{1, 2, 3};
     });
     EXPECT_EQ(device.CaptureScreen(), (Device::Png{1, 2, 3}));
-    EXPECT_EQ(calls, 1);
-    device.SetScreenCapture([] { return Device::Png{}; });
+    EXPECT_EQ(device.CaptureScreen(ScreenArea{270, 480, 540, 960}), (Device::Png{1, 2, 3}));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(asked[0].has_value());
+    EXPECT_EQ(asked[1], (ScreenArea{270, 480, 540, 960}));
+    {
+        // An empty area never reaches the renderer.
+        LogCapture log;
+        EXPECT_TRUE(device.CaptureScreen(ScreenArea{10, 10, 0, 5}).empty());
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "area to capture is empty"));
+        EXPECT_EQ(asked.size(), 2u);
+    }
+    device.SetScreenCapture([](const std::optional<ScreenArea>&) { return Device::Png{}; });
     LogCapture log;
     EXPECT_TRUE(device.CaptureScreen().empty());
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "gave no picture"));

@@ -91,3 +91,35 @@ TEST(LinkPolicyTest, FileAddressesEncodeEverythingButPlainCharacters) {
     EXPECT_EQ(LinkPolicy::FileUrl("/tmp/a b/share-1.png"), "file:///tmp/a%20b/share-1.png");
     EXPECT_EQ(LinkPolicy::FileUrl("/x/%#?;\"'\n\xD0\xBF"), "file:///x/%25%23%3F%3B%22%27%0A%D0%BF");
 }
+
+// Publisher names carry blanks (one account's name even starts with one): the search link
+// built for them opens, and the same link written by hand with the blank is still refused.
+TEST(LinkPolicyTest, StoreSearchesForNamesWithBlanksOpen) {
+    struct Case {
+        std::string name;
+        std::string link;
+    };
+    const std::vector<Case> cases = {
+        {" Brennick", "market://search?q=pub:%20Brennick"},
+        {"Example Studio", "market://search?q=pub:Example%20Studio"},
+        {"Kestrune", "market://search?q=pub:Kestrune"},
+        {"A&B ?#=", "market://search?q=pub:A%26B%20%3F%23%3D"},
+        {"100% fun", "market://search?q=pub:100%25%20fun"},
+        {"\xD0\x9C\xD0\xB8", "market://search?q=pub:%D0%9C%D0%B8"},
+        {"tab\tand\nline", "market://search?q=pub:tab%09and%0Aline"},
+        {"plain-name_v1.2~x", "market://search?q=pub:plain-name_v1.2~x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDevice device;
+        const std::string link = LinkPolicy::StoreSearch(c.name);
+        EXPECT_EQ(link, c.link);
+        EXPECT_EQ(LinkPolicy::Refusal(link), "");
+        EXPECT_TRUE(device.OpenLink(link));
+        EXPECT_EQ(device.openedLinks, std::vector<std::string>{c.link});
+    }
+    FakeDevice device;
+    LogCapture log;
+    EXPECT_FALSE(device.OpenLink("market://search?q=pub: Brennick"));
+    EXPECT_TRUE(device.openedLinks.empty());
+}

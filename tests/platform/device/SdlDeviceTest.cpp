@@ -146,6 +146,10 @@ TEST(SdlDeviceTest, SharesAreNumberedFilesThatNeverOverwriteEachOther) {
     EXPECT_EQ(ReadFile(shares / "share-7.txt"), "kept");
     EXPECT_EQ(ReadFile(shares / "share-8.txt"), "third");
     EXPECT_FALSE(fs::exists(shares / "share-3.png"));
+    // What the run wrote, by name, oldest first (the files put there by hand are not listed).
+    EXPECT_EQ(device->SharedFiles(),
+              (std::vector<std::string>{"share-1.png", "share-1.txt", "share-2.png", "share-2.txt", "share-8.png",
+                                        "share-8.txt"}));
 }
 
 TEST(SdlDeviceTest, AShareWithoutAViewerIsStillSavedButUnwritableFilesFail) {
@@ -166,6 +170,7 @@ TEST(SdlDeviceTest, AShareWithoutAViewerIsStillSavedButUnwritableFilesFail) {
     LogCapture log;
     EXPECT_FALSE(device->Share({1, 2}, "text"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be saved"));
+    EXPECT_EQ(device->SharedFiles(), (std::vector<std::string>{"share-1.png", "share-1.txt"}));
 }
 
 TEST(SdlDeviceTest, VibratingWithoutARumbleDeviceIsLogged) {

@@ -110,6 +110,8 @@ bool SdlDevice::DoShare(const Png& png, const std::string& text) {
         return false;
     }
     Log::Info("Share: saved " + saved->picture.string());
+    NoteSharedFile(saved->picture.filename().string());
+    NoteSharedFile(saved->text.filename().string());
     SetClipboardText(text);
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(saved->picture, ec);
