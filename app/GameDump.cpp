@@ -9,8 +9,10 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "screens/LanguageController.h"
 #include "services/KSound.h"
 #include "uikit/KButton.h"
+#include "uikit/KToast.h"
 #include "platform/analytics/recording/RecordingSink.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/RectTransform.h"
@@ -152,7 +154,7 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
     j["board"] = BoardJson();
     j["progress"] = ProgressJson();
     j["windows"] = nlohmann::ordered_json::object();
-    j["toast"] = nullptr;
+    j["toast"] = KToast::ShownText() ? nlohmann::ordered_json(*KToast::ShownText()) : nlohmann::ordered_json(nullptr);
     j["sounds"] = KSound::TakePlayed();
     auto events = nlohmann::ordered_json::array();
     if (analytics_) {
@@ -166,5 +168,6 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
     j["analytics"] = events;
     j["progressBackup"] = ProgressBackupJson();
     j["ads"] = AdsJson();
+    j["language"] = LanguageController::Language();  // the one the game speaks: "en" or "ru"
     return j;
 }

@@ -1,8 +1,8 @@
 // `dump FILE` of the script driver: the running game as one JSON object. Its top-level
 // keys are what outside scripts read, so they stay: scene, frame, time, unscaledTime,
-// timeScale, buttons, board, progress, windows, toast, sounds, analytics, progressBackup
-// (newer keys go last). A part of the game that does not exist (yet, or in this scene)
-// shows as null or empty.
+// timeScale, buttons, board, progress, windows, toast, sounds, analytics, progressBackup,
+// ads, language (newer keys go last). A part of the game that does not exist (yet, or in
+// this scene) shows as null or empty.
 #pragma once
 
 #include <memory>
