@@ -18,6 +18,7 @@
 #include "platform/store/memory/MemoryStore.h"
 #include "services/KSound.h"
 #include "uikit/KToast.h"
+#include "uikit/KitScene.h"
 
 using adstest::AdsHarness;
 
@@ -289,6 +290,50 @@ TEST(RewardFlowTest, EachOutcomeIsReportedOnceHoweverOftenTheSceneWasLoaded) {
     run.Step();
     EXPECT_EQ(KAdsReward::Inst(), nullptr);
     EXPECT_EQ(run.AnalyticsRewards().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A player taps a reward button (through the real pointer path) while no ad is there: the
+// toast says so, takes no touch, and a second tap on the button below it asks again and
+// shows the toast afresh.
+class RewardButtonTest : public kittest::KitScene {
+protected:
+    RewardButtonTest() {
+        Host::Get().adsFallback = &fallback;
+        Host::Get().device = &device;
+        reward = GameObject::Create("Reward")->AddComponent<KAdsReward>();
+        KButton::onClick()
+            .Subscribe([this](const KButton::Click& c) {
+                if (c.first == "continue_for_ads") reward->BtnShowReward("continue_game");
+            })
+            .Detach();
+        KAdsReward::eventReward().Subscribe([this](const KAdsReward::Reward& r) { grants.push_back(r); }).Detach();
+    }
+    FakeFallbackService fallback;
+    FakeDevice device;
+    KAdsReward* reward = nullptr;
+    std::vector<KAdsReward::Reward> grants;
+};
+
+TEST_F(RewardButtonTest, ATapWithNoAdShowsTheToastAndTheButtonBelowItStillWorks) {
+    device.systemLocales = {"ru_RU"};
+    KButton* button = MakeButton("continue_for_ads", {540, 346});  // inside the toast's band
+    Step();
+    Tap(*button->gameObject());
+    EXPECT_EQ(KToast::ShownText(), kFailedRu);
+    Step(60);
+    fallback.SetReady(true);
+    Tap(*button->gameObject());  // the toast lies over the button
+    EXPECT_EQ(fallback.Shows(), std::vector<std::string>{"rewardedVideo"});
+    EXPECT_EQ(KToast::ShownText(), kFailedRu) << "the toast stays its 2 s from the first tap";
+    std::thread worker([this] { fallback.Finish(AdShowResult::Finished); });
+    worker.join();
+    Step();
+    EXPECT_EQ(grants, (std::vector<KAdsReward::Reward>{{true, "continue_game"}}));
+    EXPECT_EQ(TakeClicks().size(), 2u);
 }
 
 }  // namespace
