@@ -76,6 +76,18 @@ TEST_F(ToastTest, ANewToastReplacesTheShownOneAndStaysItsOwnTwoSeconds) {
     EXPECT_LE(gone + 1, kShowFrames + 1);
 }
 
+TEST_F(ToastTest, AToastGoesWithItsScene) {
+    engine.RegisterScene("next", [] {});
+    KToast::ShowToast("Saved");
+    Step(30);
+    engine.LoadScene("next");
+    EXPECT_FALSE(KToast::ShownText());
+    KToast::ShowToast("Image saved");  // in the new scene, with its own 2 s
+    const int gone = FramesUntilGone(kShowFrames + 10);
+    EXPECT_GE(gone, kShowFrames);
+    EXPECT_LE(gone, kShowFrames + 1);
+}
+
 TEST_F(ToastTest, ShowPicksTheRussianTextOnlyWhenGivenOneOnARussianDevice) {
     struct Case {
         const char* locale;
