@@ -10,6 +10,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "screens/LanguageController.h"
 #include "services/KSound.h"
 #include "uikit/KButton.h"
 #include "uikit/KFadeScreen.h"
@@ -17,6 +18,7 @@
 #include "uikit/KWindows.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Text.h"
+#include "uikit/KToast.h"
 #include "platform/analytics/recording/RecordingSink.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/RectTransform.h"
@@ -182,7 +184,7 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
     j["board"] = BoardJson();
     j["progress"] = ProgressJson();
     j["windows"] = WindowsJson();
-    j["toast"] = nullptr;
+    j["toast"] = KToast::ShownText() ? nlohmann::ordered_json(*KToast::ShownText()) : nlohmann::ordered_json(nullptr);
     j["sounds"] = KSound::TakePlayed();
     auto events = nlohmann::ordered_json::array();
     if (analytics_) {
@@ -200,5 +202,6 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
     j["labels"] = LabelsJson(engine);
     // The files the shares of this run wrote, by name (shares/ of the data folder).
     j["shares"] = Host::GetDevice().SharedFiles();
+    j["language"] = LanguageController::Language();  // the one the game speaks: "en" or "ru"
     return j;
 }

@@ -1,7 +1,7 @@
 // `dump FILE` of the script driver: the running game as one JSON object. Its top-level
 // keys are what outside scripts read, so they stay: scene, frame, time, unscaledTime,
 // timeScale, buttons, board, progress, windows, toast, sounds, analytics, progressBackup,
-// ads, fade, labels, shares
+// ads, fade, labels, shares, language
 // (newer keys go last). A part of the game that does not exist (yet, or in this scene)
 // shows as null or empty.
 #pragma once

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AdsHarness.h"
+#include "ads/KAdsReward.h"
 #include "platform/ads/simulated/AdScheduler.h"
 #include "platform/ads/simulated/HeadlessAdPresenter.h"
 #include "platform/ads/simulated/SimulatedAds.h"
@@ -202,6 +203,54 @@ TEST(DesktopAdsScenarioTest, ASceneLoadingMomentShowsTheInterstitialCardAndTheNe
     game.Frame();
     EXPECT_TRUE(game.presenter->IsShowing());
     EXPECT_EQ(game.presenter->CardsShown(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The controller's video never loads (no ad-unit id), so a reward comes through the
+// desktop's fallback service, whose result is raised on the SDK's thread: the grant still
+// reaches the game on the main thread, once the card has counted down.
+TEST(DesktopAdsScenarioTest, AFallbackRewardIsGrantedOnTheMainThread) {
+    DesktopAds game(HeadlessAdBehaviour::WatchToEnd);
+    game.controller->rewardId = "";
+    auto* reward = GameObject::Create("Reward")->AddComponent<KAdsReward>();
+    GameObject* button = RectTransform::Create("Take", game.watch->Parent());
+    RectTransform::Place(*button, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -400}, {400, 160});
+    button->AddComponent<Image>();
+    button->AddComponent<Button>();
+    auto* k = button->AddComponent<KButton>();
+    k->actionName = "reward_ads_screen_take";
+    k->soundName = "-";
+    KButton::onClick()
+        .Subscribe([reward](const KButton::Click& c) {
+            if (c.first == "reward_ads_screen_take") reward->BtnShowReward("reward_ads");
+        })
+        .Detach();
+    struct Grant {
+        KAdsReward::Reward reward;
+        bool onMainThread;
+    };
+    std::vector<Grant> grants;
+    KAdsReward::eventReward()
+        .Subscribe([&grants, main = game.mainThread](const KAdsReward::Reward& r) {
+            grants.push_back({r, std::this_thread::get_id() == main});
+        })
+        .Detach();
+
+    game.FramesFor(4.5);  // the fallback has loaded; the controller's video never does
+    ASSERT_FALSE(MarletController::isRewardLoaded());
+    ASSERT_TRUE(Host::AdsFallback().IsReady(KAdsReward::kPlacement));
+    game.Tap(*button);
+    ASSERT_TRUE(game.presenter->IsShowing()) << "the fallback's card is up";
+    game.FramesFor(14);
+    EXPECT_TRUE(grants.empty()) << "still watching";
+    game.FramesFor(2);
+    EXPECT_FALSE(game.presenter->IsShowing());
+    ASSERT_EQ(grants.size(), 1u);
+    EXPECT_EQ(grants[0].reward, (KAdsReward::Reward{true, "reward_ads"}));
+    EXPECT_TRUE(grants[0].onMainThread);
 }
 
 }  // namespace

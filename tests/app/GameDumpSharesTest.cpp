@@ -2,6 +2,10 @@
 // name only, oldest first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <string>
 #include <vector>
 
@@ -34,9 +38,13 @@ TEST(GameDumpShares, ListsTheFilesThisRunsSharesWroteByName) {
     ASSERT_TRUE((*device)->Share({0x89, 'P', 'N', 'G'}, "second"));
     const nlohmann::ordered_json j = dump.Build(engine);
     EXPECT_EQ(j["shares"], (nlohmann::ordered_json{"share-1.png", "share-1.txt", "share-2.png", "share-2.txt"}));
-    // The older keys stay where they were: shares comes last.
+    // The older keys stay where they were: shares comes after them.
     EXPECT_EQ(j.begin().key(), "scene");
-    EXPECT_EQ((--j.end()).key(), "shares");
+    std::vector<std::string> keys;
+    for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+    const auto at = [&](const std::string& k) { return std::find(keys.begin(), keys.end(), k) - keys.begin(); };
+    EXPECT_GT(at("shares"), at("labels"));
+    EXPECT_LT(at("shares"), static_cast<long>(keys.size()));
     EXPECT_EQ(opened.size(), 2u);
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/ads/fake/FakeAdsSdk.h"
 
 #include <atomic>
+#include <utility>
 
 FakeAd::FakeAd(Kind kind, std::string unitId, AdSize size, AdPosition position)
     : kind(kind), size(size), position(position), unitId_(std::move(unitId)) {}
@@ -13,6 +14,16 @@ std::string FakeAd::UnitId() const {
 void FakeAd::CompleteLoad() {
     std::lock_guard lock(mutex_);
     if (!destroyed_) loaded_ = true;
+}
+
+void FakeAd::Expire() {
+    std::lock_guard lock(mutex_);
+    loaded_ = false;
+}
+
+void FakeAd::ExpireAfterNextQuery() {
+    std::lock_guard lock(mutex_);
+    expireAfterQuery_ = true;
 }
 
 void FakeAd::RaiseRewarded() { rewarded_.Raise(); }  // no handlers once the object is gone
@@ -30,7 +41,9 @@ int FakeAd::ShowCount() const {
 
 bool FakeAd::IsLoaded() const {
     std::lock_guard lock(mutex_);
-    return loaded_;
+    const bool loaded = loaded_;
+    if (std::exchange(expireAfterQuery_, false)) loaded_ = false;
+    return loaded;
 }
 
 bool FakeAd::Destroyed() const {

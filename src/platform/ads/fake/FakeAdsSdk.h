@@ -30,6 +30,11 @@ public:
     // Raise the events on the calling thread; nothing once the object is gone.
     void RaiseRewarded();
     void RaiseClosed();
+    // A loaded ad runs out: not loaded until the next load completes.
+    void Expire();
+    // The next is-loaded query answers as things stand, then a loaded ad runs out (its
+    // time ends between the game's question and its show).
+    void ExpireAfterNextQuery();
 
     // --- what the game did
     std::vector<AdRequest> Loads() const;  // every load call, in order
@@ -50,7 +55,8 @@ private:
     std::string unitId_;
     std::vector<AdRequest> loads_;
     int shows_ = 0;
-    bool loaded_ = false;
+    mutable bool loaded_ = false;
+    mutable bool expireAfterQuery_ = false;
     bool destroyed_ = false;
     bool alive_ = true;
     AdEvent closed_;
