@@ -27,6 +27,7 @@
 #include "uikit/KFadeScreen.h"
 #include "uikit/KTextValue.h"
 #include "uikit/KWindows.h"
+#include "support/Messages.h"
 
 namespace {
 using movestest::Cells;
@@ -34,14 +35,7 @@ using movestest::MovesGame;
 
 constexpr double kDt = 1.0 / 60;
 
-struct Messages {
-    Messages() {
-        sub = rx::MessageBus::Default().Receive<MsgBase>().Subscribe([this](const MsgBase& m) { ids.push_back(m.id); });
-    }
-    int Count(int id) const { return static_cast<int>(std::count(ids.begin(), ids.end(), id)); }
-    std::vector<int> ids;
-    rx::Subscription sub;
-};
+using testsupport::Messages;
 
 // The board full but for ten single holes, one in every row and every column and none
 // beside another (x, 3x mod 10), and a row of four at the bottom right where the

@@ -11,20 +11,14 @@
 #include "gameflow/MsgBase.h"
 #include "platform/rx/MessageBus.h"
 #include "platform/store/memory/MemoryStore.h"
+#include "support/Messages.h"
 
 namespace {
 using movestest::Cells;
 using movestest::MovesGame;
 using movestest::SortedCells;
 
-struct Messages {
-    Messages() {
-        sub = rx::MessageBus::Default().Receive<MsgBase>().Subscribe([this](const MsgBase& m) { ids.push_back(m.id); });
-    }
-    int Count(int id) const { return static_cast<int>(std::count(ids.begin(), ids.end(), id)); }
-    std::vector<int> ids;
-    rx::Subscription sub;
-};
+using testsupport::Messages;
 
 void Fill(MovesGame& g, const Cells& cells) {
     for (Vector2Int c : cells) g.board().SpawnBlock(&g.cell(c.x, c.y));
