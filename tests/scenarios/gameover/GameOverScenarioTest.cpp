@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/MarletController.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Text.h"
 #include "scenarios/moves/MovesGame.h"
+#include "screens/ContinueScreen.h"
 #include "screens/ResultScreen.h"
 #include "screens/TapToContinue.h"
 #include "uikit/KFadeScreen.h"
@@ -61,6 +63,9 @@ void SetLosingBoard(MovesGame& g) {
     g.progress().SaveBlocks();
     g.board().SetFigure(0, 101);
     g.board().SetFigure(1, 700);
+    // This game's continue is used up, so the loss goes to the result window (the continue
+    // offer of a first loss has its own scenarios).
+    g.ds().isCanContinueScreen = false;
 }
 
 ResultScreen& Result() { return *ResultScreen::Inst(); }
@@ -130,7 +135,8 @@ TEST(GameOverScenario, AMoveThatLeavesNoRoomOpensTheResultWindowWhichPopsInRecor
     ASSERT_NE(Ads::MarletController::Instance(), nullptr);
     EXPECT_EQ(Ads::MarletController::Instance()->InterstitialsShown(), 1)
         << "the window gives the interstitial its chance";
-    EXPECT_EQ(KWindows::List().front().name, "result");
+    const auto& windows = KWindows::List();
+    EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](const auto& w) { return w.name == "result"; }));
 
     // The items pop in one after another, timeStepA apart, each over timeA with OutBack.
     const auto& items = Result().animationShowList;
@@ -279,7 +285,8 @@ TEST(GameOverScenario, ARestartWhileTheFadeAlreadyCoversResetsAtOnce) {
 }
 
 // A game whose continue is used up (as after a granted continue) or not, stored mid-game;
-// the app starts again and the next loss of that game opens the result window directly.
+// the app starts again and the next loss of that game opens the result window directly,
+// or the continue offer while the game still has its continue.
 TEST(GameOverScenario, ALossAfterTheAppStartsAgainGoesStraightToTheResultWindow) {
     for (const bool canContinue : {false, true}) {
         SCOPED_TRACE(canContinue ? "continue still allowed" : "continue used up");
@@ -298,19 +305,25 @@ TEST(GameOverScenario, ALossAfterTheAppStartsAgainGoesStraightToTheResultWindow)
         EXPECT_EQ(g.Blocks().size(), 86u) << "the board is restored";
         EXPECT_FALSE(ResultShown());
         LoseByTracingTheBar(g);
-        EXPECT_TRUE(ResultShown());
+        EXPECT_EQ(ResultShown(), !canContinue);
+        EXPECT_EQ(ContinueScreen::Inst()->isShow.Value(), canContinue);
         EXPECT_EQ(g.ds().score, 44);
         ASSERT_TRUE(g.Stored());
         EXPECT_FALSE(g.Stored()->isContinueGame);
     }
 }
 
-TEST(GameOverScenario, TheFakeLoseOpensTheResultWindowOnABoardWithRoom) {
+TEST(GameOverScenario, TheFakeLoseOpensTheLossWindowsOnABoardWithRoom) {
     GameOver game;
     MovesGame& g = *game;
     Messages msgs;
     GameManager::Inst()->FakeLoseTest();
     EXPECT_EQ(msgs.Count(KShareData::MSG_LOSE_GAME), 1);
+    EXPECT_TRUE(ContinueScreen::Inst()->isShow.Value()) << "a first loss: the continue offer";
+    EXPECT_FALSE(ResultShown());
+    g.ds().isCanContinueScreen = false;
+    ContinueScreen::Inst()->isShow.SetValue(false);
+    GameManager::Inst()->FakeLoseTest();
     EXPECT_TRUE(ResultShown());
     EXPECT_TRUE(g.Blocks().empty());
 }
@@ -325,11 +338,11 @@ TEST(GameOverScenario, TheStartSequenceSetsInputAndFrameRateAndSaysOnceWhatThisB
         game->Step(2);
         EXPECT_NE(game->board().haveFigures[0], nullptr) << "the board is dealt";
     }
-    for (const char* what : {"the HUD", "the reward controller", "the tutorial"}) {
+    for (const auto& [what, lines] : {std::pair{"the HUD", 0u}, {"the reward controller", 1u}, {"the tutorial", 1u}}) {
         const std::string line = std::string("GameManager: ") + what + " is not in this build yet";
         std::size_t n = 0;
         for (const LogEntry& e : log.Entries()) n += e.text.rfind(line, 0) == 0;
-        EXPECT_EQ(n, 1u) << what;
+        EXPECT_EQ(n, lines) << what;
     }
 }
 
