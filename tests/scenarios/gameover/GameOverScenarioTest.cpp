@@ -22,6 +22,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Text.h"
+#include "scenarios/gameover/LosingBoard.h"
 #include "scenarios/moves/MovesGame.h"
 #include "screens/ContinueScreen.h"
 #include "screens/ResultScreen.h"
@@ -31,6 +32,7 @@
 #include "uikit/KWindows.h"
 
 namespace {
+using gameovertest::SetLosingBoardWithContinue;
 using movestest::Cells;
 using movestest::MovesGame;
 
@@ -45,26 +47,10 @@ struct Messages {
     rx::Subscription sub;
 };
 
-// The board full but for ten single holes, one in every row and every column and none
-// beside another (x, 3x mod 10), and a row of four at the bottom right where the
-// horizontal bar of slot 0 goes; slot 1 holds the square, which fits nowhere. No line is
-// full before the move or after it, and after it only single holes are left: nothing fits.
-const Cells kBarHole{{5, 0}, {6, 0}, {7, 0}, {8, 0}};
-const Cells kSingleHoles{{0, 0}, {1, 3}, {2, 6}, {3, 9}, {4, 2}, {5, 5}, {6, 8}, {7, 1}, {8, 4}, {9, 7}};
-
+// This game's continue is used up, so the loss goes to the result window (the continue
+// offer of a first loss has its own scenarios).
 void SetLosingBoard(MovesGame& g) {
-    g.board().ClearBlocks();
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x) {
-            const Vector2Int c{x, y};
-            const auto has = [c](const Cells& cs) { return std::find(cs.begin(), cs.end(), c) != cs.end(); };
-            if (!has(kBarHole) && !has(kSingleHoles)) g.board().SpawnBlock(&g.cell(x, y));
-        }
-    g.progress().SaveBlocks();
-    g.board().SetFigure(0, 101);
-    g.board().SetFigure(1, 700);
-    // This game's continue is used up, so the loss goes to the result window (the continue
-    // offer of a first loss has its own scenarios).
+    SetLosingBoardWithContinue(g);
     g.ds().isCanContinueScreen = false;
 }
 
@@ -107,8 +93,7 @@ struct GameOver {
     std::unique_ptr<MovesGame> g;
 };
 
-// Plays the losing move; the loss is posted on the release.
-void LoseByTracingTheBar(MovesGame& g) { g.Trace(kBarHole); }
+using gameovertest::LoseByTracingTheBar;
 
 TEST(GameOverScenario, AMoveThatLeavesNoRoomOpensTheResultWindowWhichPopsInRecordsAndStores) {
     GameOver game;
