@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SpritePainter.h"
 #include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"
 #include "scenes/BoardPalette.h"
@@ -63,6 +64,21 @@ KButton* KitButton(GameObject* o, Image* face, const char* action) {
     return kit;
 }
 
+// The countdown ring on a transparent margin of `pad` pixels all round. The radial fill
+// of the software renderer trims a few per cent off each side of its rectangle; with the
+// margin that lands on nothing and the ring stays round at every fill.
+std::shared_ptr<Sprite> PaddedRing(int diameter, int thickness, int pad) {
+    const std::string name = "continue/ring/" + std::to_string(diameter) + "/" + std::to_string(thickness);
+    if (auto known = Sprites::Find(name)) return known;
+    const int side = diameter + 2 * pad;
+    const float c = side / 2.0f, half = thickness / 2.0f, r = diameter / 2.0f;
+    auto sprite = SpritePainter::Paint(name, side, side, [=](Vector2 p) {
+        return SpritePainter::Ring(p, {c, c}, r - half, half);
+    });
+    Sprites::Register(sprite);
+    return sprite;
+}
+
 }  // namespace
 
 void BuildContinueWindow() {
@@ -95,8 +111,10 @@ void BuildContinueWindow() {
     const int thickness = static_cast<int>(ContinueLayout::kRingThickness);
     GameObject* ringPlace = Placed("Countdown", card, {0, 40}, {ContinueLayout::kRing, ContinueLayout::kRing});
     Picture(ringPlace, Sprites::Ring(ringSide, thickness), kTrack);
-    GameObject* ring = Placed("Ring", ringPlace, {0, 0}, {ContinueLayout::kRing, ContinueLayout::kRing});
-    Image* fill = Picture(ring, Sprites::Ring(ringSide, thickness), BoardPalette::boostBadge, ImageType::Filled);
+    const float padded = ContinueLayout::kRing + 2 * ContinueLayout::kRingPad;
+    GameObject* ring = Placed("Ring", ringPlace, {0, 0}, {padded, padded});
+    Image* fill = Picture(ring, PaddedRing(ringSide, thickness, static_cast<int>(ContinueLayout::kRingPad)),
+                          BoardPalette::boostBadge, ImageType::Filled);
     fill->fillMethod = FillMethod::Radial360;
     fill->fillOrigin = 2;
     fill->fillClockwise = true;

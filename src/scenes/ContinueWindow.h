@@ -12,6 +12,7 @@ struct ContinueLayout {
     static constexpr float kCardY = 150;  // as the result card: the banner strip stays free
     static constexpr float kRing = 380;
     static constexpr float kRingThickness = 34;
+    static constexpr float kRingPad = 40;    // the clear margin round the filled ring
     static constexpr int kCanvasOrder = 19;  // over the HUD, under the result window
 };
 

@@ -47,7 +47,7 @@ struct Offer {
         sdk.SetLoadsCompleteAtOnce(true);
         g = std::make_unique<MovesGame>(7, store, &sdk);
         Host::Get().adsFallback = &fallback;  // the engine run's host exists from here
-        g->Step();  // the windows set themselves up one frame after the scene starts
+        g->Step();                            // the windows set themselves up one frame after the scene starts
     }
     MovesGame& operator*() { return *g; }
     MovesGame* operator->() { return g.get(); }
