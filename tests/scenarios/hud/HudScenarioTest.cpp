@@ -135,7 +135,10 @@ TEST(HudScenario, ShareWritesAPictureOfTheScreenAndTheTextInTheDeviceLanguage) {
         const Vector2Int screen{static_cast<int>(g.engine.screenSize.x), static_cast<int>(g.engine.screenSize.y)};
         auto renderer = RendererFactory::CreateOffscreen(screen);
         ASSERT_TRUE(renderer);
-        g.device.SetScreenCapture([r = renderer.get()](const std::optional<ScreenArea>&) -> Device::Png {
+        int clicksAtCapture = -1;
+        g.device.SetScreenCapture([&, r = renderer.get()](const std::optional<ScreenArea>&) -> Device::Png {
+            clicksAtCapture = 0;
+            for (const RecordedEvent& e : sink->Events()) clicksAtCapture += e.name == "click";
             auto image = r->Capture(std::nullopt);
             if (!image) return {};
             return Png::Encode(*image).value_or(Device::Png{});
@@ -155,8 +158,11 @@ TEST(HudScenario, ShareWritesAPictureOfTheScreenAndTheTextInTheDeviceLanguage) {
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->width, screen.x);
         EXPECT_EQ(picture->height, screen.y);
+        EXPECT_EQ(clicksAtCapture, 1) << "the analytics event goes out before the picture is taken";
         ASSERT_FALSE(sink->Events().empty());
         EXPECT_EQ(sink->Events().back().name, "click");
+        EXPECT_EQ(sink->Events().back().params.size(), 1u);
+        EXPECT_EQ(sink->Events().back().params[0].key, "share");
         Analytics::SetSink(nullptr);
     }
 }
