@@ -14,7 +14,9 @@
 #include "platform/engine/Log.h"
 #include "platform/rx/MessageBus.h"
 #include "platform/ui/GraphicRaycaster.h"
+#include "screens/ContinueScreen.h"
 #include "screens/ResultScreen.h"
+#include "screens/UI.h"
 #include "uikit/KFadeScreen.h"
 
 namespace {
@@ -79,7 +81,10 @@ void GameManager::StartGame() {
          [this] {
              if (auto* fc = need(FieldController::Inst(), "the board controller")) fc->Rx();
          }},
-        {"the HUD", nullptr},
+        {"the HUD",
+         [this] {
+             if (auto* hud = need(UI::Inst(), "the HUD")) hud->Init();
+         }},
         {"the reward controller", nullptr},
         {"the boosts",
          [this] {
@@ -105,10 +110,10 @@ void GameManager::Rx() {
             if (!self) return;
             ProgressManager* progress = self->need(ProgressManager::Inst(), "the progress record");
             if (progress && progress->ds.isCanContinueScreen) {
-                // ---- The continue offer is not in this build yet: a first loss of a game,
-                // which would open it, goes to the result window like any other.
-                self->LoseGame();
-                return;
+                if (auto* offer = self->need(ContinueScreen::Inst(), "the continue offer")) {
+                    offer->isShow.SetValue(true);
+                    return;
+                }
             }
             self->LoseGame();
         })

@@ -1,6 +1,8 @@
 // The conductor of the game scene. When it first becomes active it turns multi-touch off,
 // asks for 60 frames a second and runs the start sequence; from then on it reacts to the
-// game's messages: a lost game opens the result window, a restart resets the record and
+// game's messages: the first loss of a game opens the continue offer (a later one, or a
+// game whose record has no continue left, the result window), a granted continue clears
+// the board's border, a restart resets the record and
 // the board behind the fade screen. It also carries the running game's shared switches:
 // free-figure mode for the board and the flags the screens set.
 //

@@ -181,9 +181,18 @@ void ProgressManager::SaveBlocks() {
     ds.blocksCurrent = std::move(blocks);
 }
 
+bool ProgressManager::HasMoveInGame() const {
+    // A new game empties both boards and both scores; every saved move leaves a block on
+    // one of the boards or points on the score.
+    return ds.blocksCurrent.Count() > 0 || ds.blocksPrevious.Count() > 0 || ds.score != 0 || ds.lastScore != 0;
+}
+
 void ProgressManager::BackMove() {
     // No move saved yet, or a record whose figure list has no entry for the last move.
     if (ds.idFigures.Count() < 3 || ds.idFigures[2] == 0) return;
+    // Entry 2 still names the last figure of the game before (the set-up needs it to bring
+    // back the figures on offer): exchanging it would let the player pick figures.
+    if (!HasMoveInGame()) return;
     const std::int32_t s = ds.lastPastNumFigures;
     if (s < 0 || s >= ds.idFigures.Count()) {
         Log::Error("The progress record names slot " + std::to_string(s) + " for its last move: no undo");

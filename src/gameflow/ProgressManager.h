@@ -62,8 +62,11 @@ public:
     void SaveMove();
     // blocksCurrent = the board controller's blocks, in its order.
     void SaveBlocks();
-    // Undoes the last saved move, or redoes it after an undo; stores nothing.
+    // Undoes the last saved move, or redoes it after an undo; stores nothing. Does nothing
+    // while the running game has no saved move (HasMoveInGame).
     void BackMove();
+    // Whether the running game has saved a move: false from SetNewGame until the first.
+    bool HasMoveInGame() const;
     // adsShowK + valueAdd, kept within [0.5, 4].
     void AddAdsShowKValue(float valueAdd);
 

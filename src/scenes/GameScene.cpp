@@ -1,5 +1,6 @@
 #include "scenes/GameScene.h"
 
+#include "ads/KAdsReward.h"
 #include "ads/MarletController.h"
 #include "board/ComboViewer.h"
 #include "gameflow/GameManager.h"
@@ -14,50 +15,13 @@
 #include "scenes/BoardArea.h"
 #include "scenes/BoardPalette.h"
 #include "scenes/BoostButtons.h"
+#include "scenes/ContinueWindow.h"
+#include "scenes/HudArea.h"
 #include "scenes/Palette.h"
 #include "scenes/ResultWindow.h"
+#include "services/KSaveOrShareMedia.h"
 
 namespace scenes {
-namespace {
-
-Text* Label(GameObject* parent, const char* name, Vector2 offset, int size, Color color) {
-    GameObject* o = RectTransform::Create(name, parent);
-    RectTransform::Place(*o, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, RectTransform::Size(*parent));
-    auto* t = o->AddComponent<Text>();
-    t->fontSize = size;
-    t->bold = true;
-    t->wrap = false;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->color = color;
-    t->raycastTarget = false;
-    return t;
-}
-
-// The HUD's canvas over the board: the places of the score labels (empty until the HUD
-// fills them) and the combo label, which takes no pointer input.
-void BuildHud() {
-    GameObject* hud = RectTransform::Create("HudCanvas", nullptr);
-    auto* canvas = hud->AddComponent<Canvas>();
-    canvas->sortingOrder = 10;
-
-    GameObject* score = RectTransform::Create("ScoreLabelPlace", hud);
-    RectTransform::Place(*score, {0.5f, 1}, {0.5f, 1}, {0, -120}, {520, 150});
-    GameObject* best = RectTransform::Create("BestScoreLabelPlace", hud);
-    RectTransform::Place(*best, {0, 1}, {0, 1}, {40, -60}, {300, 80});
-
-    GameObject* combo = RectTransform::Create("Combo", hud);
-    RectTransform::Place(*combo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, BoardLayout::kBoardY}, {900, 180});
-    auto* group = combo->AddComponent<CanvasGroup>();
-    group->interactable = false;
-    group->blocksRaycasts = false;
-    Label(combo, "Shadow", {5, -6}, 96, BoardPalette::comboShadow);
-    Text* text = Label(combo, "Text", {0, 0}, 96, BoardPalette::comboText);
-    auto* viewer = combo->AddComponent<ComboViewer>();
-    viewer->text = text;
-    viewer->alphaGroup = group;
-}
-
-}  // namespace
 
 void BuildGameScene() {
     GameObject* settings = GameObject::Create("Setting", nullptr);
@@ -74,9 +38,15 @@ void BuildGameScene() {
     bg->raycastTarget = false;
 
     BuildBoardArea(canvas);
-    BuildHud();
+    GameObject* hudButtons = BuildHud();
+    BuildContinueWindow();
     BuildResultWindow();
     BuildTapToContinue();
+
+    // The rewarded-ad flow, and the share of a picture of the screen without the HUD's buttons.
+    GameObject::Create("AdsReward", nullptr)->AddComponent<KAdsReward>();
+    auto* share = GameObject::Create("Share", nullptr)->AddComponent<KSaveOrShareMedia>();
+    share->hideCanvasGroupList.push_back(hudButtons->GetComponent<CanvasGroup>());
 
     // The game's conductor and the progress record, built last: the game manager wakes
     // after every other part of the scene and starts the game from there.

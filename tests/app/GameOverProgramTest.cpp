@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -40,7 +41,7 @@ TEST(GameOverProgram, TheDocumentedScriptPlaysToTheResultWindowAndRestarts) {
 
     // Settled after the loss: the window shows, the labels are counted to the record.
     const nlohmann::json result = Read(dir / "game-over-result.json");
-    EXPECT_EQ(result["windows"], (nlohmann::json{{"result", true}, {"tapToContinue", false}}));
+    EXPECT_EQ(result["windows"], (nlohmann::json{{"continue", false}, {"result", true}, {"tapToContinue", false}}));
     EXPECT_EQ(result["fade"], (nlohmann::json{{"isShow", false}, {"blocking", false}}));
     const int score = result["progress"]["score"];
     EXPECT_GT(score, 0);
@@ -72,5 +73,56 @@ TEST(GameOverProgram, TheDocumentedScriptPlaysToTheResultWindowAndRestarts) {
     int setups = 0;
     for (const auto& e : covered["analytics"]) setups += e["name"] == "setup";
     EXPECT_EQ(setups, 6) << "one new game set up";
+}
+}  // namespace
+
+namespace {
+// The HUD and the continue offer in the program, with the documented script, in both
+// languages: the dump's windows registry names the offer, and the labels registry carries
+// the HUD's score labels as drawn.
+TEST(HudProgram, TheDocumentedScriptShowsTheHudThenTheOfferMidCountdown) {
+    for (const char* lang : {"en", "ru"}) {
+        SCOPED_TRACE(lang);
+        const fs::path dir = fs::path(MB_BINARY_DIR) / "test-app" / (std::string("HudProgram-") + lang);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path script = fs::path(MB_SOURCE_DIR) / "docs" / "scripts" / "hud-and-continue.txt";
+        std::string out;
+        const int code = RunIn(dir,
+                               std::string("--headless --seed 5 --lang ") + lang + " --data-dir '" +
+                                   (dir / "data").string() + "' --script '" + script.string() + "'",
+                               out);
+        ASSERT_EQ(code, 0) << out;
+
+        const nlohmann::json hud = Read(dir / "hud.json");
+        EXPECT_EQ(hud["windows"]["continue"], false);
+        const int score = hud["progress"]["score"];
+        EXPECT_GT(score, 0);
+        EXPECT_EQ(hud["labels"]["score"], std::to_string(score));
+        EXPECT_EQ(hud["labels"]["best_score"], std::to_string(hud["progress"]["bestScore"].get<int>()));
+        EXPECT_EQ(hud["language"], lang);
+
+        const nlohmann::json offer = Read(dir / "continue.json");
+        EXPECT_EQ(offer["windows"]["continue"], true);
+        EXPECT_EQ(offer["windows"]["result"], false);
+        EXPECT_EQ(offer["progress"]["progressStored"]["isContinueGame"], false);
+        EXPECT_EQ(offer["labels"]["score"], std::to_string(offer["progress"]["score"].get<int>()));
+        // The HUD's share: one picture of the window's size and its text in the language.
+        EXPECT_EQ(offer["shares"], (nlohmann::json{"share-1.png", "share-1.txt"}));
+        std::ifstream png(dir / "data" / "shares" / "share-1.png", std::ios::binary);
+        std::string header(24, '\0');
+        png.read(header.data(), 24);
+        auto be32 = [&](int at) {
+            return (static_cast<unsigned char>(header[at]) << 24) | (static_cast<unsigned char>(header[at + 1]) << 16) |
+                (static_cast<unsigned char>(header[at + 2]) << 8) | static_cast<unsigned char>(header[at + 3]);
+        };
+        EXPECT_EQ(header.substr(1, 3), "PNG");
+        EXPECT_EQ(be32(16), 540);
+        EXPECT_EQ(be32(20), 960);
+        std::ifstream textFile(dir / "data" / "shares" / "share-1.txt");
+        const std::string text{std::istreambuf_iterator<char>(textFile), std::istreambuf_iterator<char>()};
+        const bool english = text.find("Beat my record") != std::string::npos;
+        EXPECT_EQ(english, std::string(lang) == "en") << text;
+    }
 }
 }  // namespace

@@ -80,7 +80,7 @@ private:
         const std::filesystem::path dir = std::filesystem::path(MB_BINARY_DIR) / "test-board-sound";
         std::filesystem::create_directories(dir / "5");
         for (const char* name : {"5/1", "5/2", "5/3", "5/4", "5/5", "5/6", "5/7", "click", "blocks_delete", "boost_add",
-                                 "boost_destroy", "combo", "result"})
+                                 "boost_destroy", "combo", "result", "continue"})
             std::ofstream(dir / (std::string(name) + ".wav")).flush();
         return dir;
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/MarletController.h"
@@ -21,7 +22,9 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Text.h"
+#include "scenarios/gameover/LosingBoard.h"
 #include "scenarios/moves/MovesGame.h"
+#include "screens/ContinueScreen.h"
 #include "screens/ResultScreen.h"
 #include "screens/TapToContinue.h"
 #include "uikit/KFadeScreen.h"
@@ -30,6 +33,7 @@
 #include "support/Messages.h"
 
 namespace {
+using gameovertest::SetLosingBoardWithContinue;
 using movestest::Cells;
 using movestest::MovesGame;
 
@@ -37,24 +41,11 @@ constexpr double kDt = 1.0 / 60;
 
 using testsupport::Messages;
 
-// The board full but for ten single holes, one in every row and every column and none
-// beside another (x, 3x mod 10), and a row of four at the bottom right where the
-// horizontal bar of slot 0 goes; slot 1 holds the square, which fits nowhere. No line is
-// full before the move or after it, and after it only single holes are left: nothing fits.
-const Cells kBarHole{{5, 0}, {6, 0}, {7, 0}, {8, 0}};
-const Cells kSingleHoles{{0, 0}, {1, 3}, {2, 6}, {3, 9}, {4, 2}, {5, 5}, {6, 8}, {7, 1}, {8, 4}, {9, 7}};
-
+// This game's continue is used up, so the loss goes to the result window (the continue
+// offer of a first loss has its own scenarios).
 void SetLosingBoard(MovesGame& g) {
-    g.board().ClearBlocks();
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x) {
-            const Vector2Int c{x, y};
-            const auto has = [c](const Cells& cs) { return std::find(cs.begin(), cs.end(), c) != cs.end(); };
-            if (!has(kBarHole) && !has(kSingleHoles)) g.board().SpawnBlock(&g.cell(x, y));
-        }
-    g.progress().SaveBlocks();
-    g.board().SetFigure(0, 101);
-    g.board().SetFigure(1, 700);
+    SetLosingBoardWithContinue(g);
+    g.ds().isCanContinueScreen = false;
 }
 
 ResultScreen& Result() { return *ResultScreen::Inst(); }
@@ -96,8 +87,7 @@ struct GameOver {
     std::unique_ptr<MovesGame> g;
 };
 
-// Plays the losing move; the loss is posted on the release.
-void LoseByTracingTheBar(MovesGame& g) { g.Trace(kBarHole); }
+using gameovertest::LoseByTracingTheBar;
 
 TEST(GameOverScenario, AMoveThatLeavesNoRoomOpensTheResultWindowWhichPopsInRecordsAndStores) {
     GameOver game;
@@ -124,7 +114,8 @@ TEST(GameOverScenario, AMoveThatLeavesNoRoomOpensTheResultWindowWhichPopsInRecor
     ASSERT_NE(Ads::MarletController::Instance(), nullptr);
     EXPECT_EQ(Ads::MarletController::Instance()->InterstitialsShown(), 1)
         << "the window gives the interstitial its chance";
-    EXPECT_EQ(KWindows::List().front().name, "result");
+    const auto& windows = KWindows::List();
+    EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](const auto& w) { return w.name == "result"; }));
 
     // The items pop in one after another, timeStepA apart, each over timeA with OutBack.
     const auto& items = Result().animationShowList;
@@ -273,7 +264,8 @@ TEST(GameOverScenario, ARestartWhileTheFadeAlreadyCoversResetsAtOnce) {
 }
 
 // A game whose continue is used up (as after a granted continue) or not, stored mid-game;
-// the app starts again and the next loss of that game opens the result window directly.
+// the app starts again and the next loss of that game opens the result window directly,
+// or the continue offer while the game still has its continue.
 TEST(GameOverScenario, ALossAfterTheAppStartsAgainGoesStraightToTheResultWindow) {
     for (const bool canContinue : {false, true}) {
         SCOPED_TRACE(canContinue ? "continue still allowed" : "continue used up");
@@ -292,19 +284,25 @@ TEST(GameOverScenario, ALossAfterTheAppStartsAgainGoesStraightToTheResultWindow)
         EXPECT_EQ(g.Blocks().size(), 86u) << "the board is restored";
         EXPECT_FALSE(ResultShown());
         LoseByTracingTheBar(g);
-        EXPECT_TRUE(ResultShown());
+        EXPECT_EQ(ResultShown(), !canContinue);
+        EXPECT_EQ(ContinueScreen::Inst()->isShow.Value(), canContinue);
         EXPECT_EQ(g.ds().score, 44);
         ASSERT_TRUE(g.Stored());
         EXPECT_FALSE(g.Stored()->isContinueGame);
     }
 }
 
-TEST(GameOverScenario, TheFakeLoseOpensTheResultWindowOnABoardWithRoom) {
+TEST(GameOverScenario, TheFakeLoseOpensTheLossWindowsOnABoardWithRoom) {
     GameOver game;
     MovesGame& g = *game;
     Messages msgs;
     GameManager::Inst()->FakeLoseTest();
     EXPECT_EQ(msgs.Count(KShareData::MSG_LOSE_GAME), 1);
+    EXPECT_TRUE(ContinueScreen::Inst()->isShow.Value()) << "a first loss: the continue offer";
+    EXPECT_FALSE(ResultShown());
+    g.ds().isCanContinueScreen = false;
+    ContinueScreen::Inst()->isShow.SetValue(false);
+    GameManager::Inst()->FakeLoseTest();
     EXPECT_TRUE(ResultShown());
     EXPECT_TRUE(g.Blocks().empty());
 }
@@ -319,11 +317,11 @@ TEST(GameOverScenario, TheStartSequenceSetsInputAndFrameRateAndSaysOnceWhatThisB
         game->Step(2);
         EXPECT_NE(game->board().haveFigures[0], nullptr) << "the board is dealt";
     }
-    for (const char* what : {"the HUD", "the reward controller", "the tutorial"}) {
+    for (const auto& [what, lines] : {std::pair{"the HUD", 0u}, {"the reward controller", 1u}, {"the tutorial", 1u}}) {
         const std::string line = std::string("GameManager: ") + what + " is not in this build yet";
         std::size_t n = 0;
         for (const LogEntry& e : log.Entries()) n += e.text.rfind(line, 0) == 0;
-        EXPECT_EQ(n, 1u) << what;
+        EXPECT_EQ(n, lines) << what;
     }
 }
 
