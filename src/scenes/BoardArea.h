@@ -13,8 +13,8 @@ struct BoardLayout {
     static constexpr float kSpace = 4;                                    // spaceCell
     static constexpr float kPadding = 40;                                 // paddingCell: a margin of 20 around the grid
     static constexpr float kBoard = 10 * kCell + 11 * kSpace + kPadding;  // 884: the grid centred
-    static constexpr float kBoardY = 200;                                 // the board's centre above the canvas centre
-    static constexpr float kPreviewY = -480;
+    static constexpr float kBoardY = 215;                                 // the board's centre above the canvas centre
+    static constexpr float kPreviewY = -450;
     static constexpr float kPreviewX = 210;  // each preview's centre left / right of the middle
     static constexpr float kPreviewPanel = 330;
     static constexpr float kPreviewCell = 62;

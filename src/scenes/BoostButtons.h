@@ -8,7 +8,7 @@ class GameObject;
 namespace scenes {
 
 struct BoostLayout {
-    static constexpr float kY = -805;      // below the previews
+    static constexpr float kY = -765;      // below the previews, clear of the banner strip (the bottom 90)
     static constexpr float kX = 170;       // each button's centre left / right of the middle
     static constexpr float kButton = 176;  // the round button
     static constexpr float kIcon = 96;

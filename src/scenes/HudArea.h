@@ -17,7 +17,7 @@ struct HudLayout {
     static constexpr float kCaptionY = 905;  // "SCORE"
     static constexpr float kScoreY = 815;
     static constexpr float kBestY = 712;
-    static constexpr float kSideY = -795;  // undo and share, level with the boosts
+    static constexpr float kSideY = -765;  // undo and share, level with the boosts
     static constexpr float kSideX = 430;
     static constexpr float kSideButton = 136;
     static constexpr float kScoreCountSeconds = 0.5f;  // a change counts in 10 steps

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Engine.h"
+#include "platform/ui/RectTransform.h"
+#include "uikit/KButton.h"
 #include "gameflow/GameManager.h"
 #include "platform/analytics/recording/RecordingSink.h"
 #include "platform/engine/GameObject.h"
@@ -197,4 +200,23 @@ TEST(HudScenario, ARussianRunShowsEveryTextOfTheGameSceneInRussian) {
     }
 }
 
+// The bottom band of the screen (90 of the reference canvas's 1920 units) is the banner's:
+// nothing the player taps in the Game scene reaches into it.
+TEST(HudScenario, NoButtonOfThePlayScreenReachesIntoTheBannerStrip) {
+    MovesGame g;
+    g.Step(2);
+    int checked = 0;
+    for (KButton* b : Engine::Current().FindAll<KButton>()) {
+        GameObject* o = b->gameObject();
+        if (!o->activeInHierarchy()) continue;
+        GameObject* root = o;
+        while (root->Parent()) root = root->Parent();
+        const Rect canvas = RectTransform::WorldRect(*root);
+        const Rect r = RectTransform::WorldRect(*o);
+        const float unit = canvas.height / 1920;
+        EXPECT_GE(r.y - canvas.y, 90 * unit - 0.5f) << b->actionName;
+        ++checked;
+    }
+    EXPECT_GE(checked, 6) << "restart, settings, undo, share and both boosts";
+}
 }  // namespace
