@@ -19,6 +19,7 @@
 #include "scenes/BoardGeometry.h"
 #include "scenes/Scenes.h"
 #include "services/KSound.h"
+#include "services/KTimer.h"
 
 namespace {
 constexpr double kHeadlessStep = 1.0 / 60;
@@ -28,8 +29,12 @@ constexpr double kQuietInput = 1.5;    // no input for this long: the store may 
 void Say(const std::string& text) { std::fprintf(stderr, "mirabloc: %s\n", text.c_str()); }
 
 // What a script may look up and do in the running game.
-ScriptWorld MakeScriptWorld(Engine& engine, Renderer& renderer, GameDump& dump) {
+ScriptWorld MakeScriptWorld(Engine& engine, Renderer& renderer, GameDump& dump, const AppBackends& backends) {
     ScriptWorld world;
+    world.moveClock = [&backends](double seconds) -> std::string {
+        auto moved = backends.MoveClock(seconds);
+        return moved ? "" : moved.Why();
+    };
     world.canvasToScreen = [](Vector2 c) { return CanvasScaler::CanvasToScreen(c); };
     world.unscaledTime = [&engine] { return engine.clock.unscaledTime; };
     world.findCell = [](int x, int y) { return scenes::CellScreenPosition(x, y); };
@@ -150,13 +155,16 @@ int RunApp(const AppOptions& o) {
         backends.renderer->Draw(drawList);
     });
     engine.LoadScene(first);
+    // The named timers live across scenes: made once here, beside the first scene (a
+    // scene that brings its own copy later sees it remove itself).
+    KTimer::CreateGameTimers();
 
     GameDump dump(backends.recorder);
     FrameLoop loop{o, engine, backends, *ads, events, nullptr};
     if (!o.script.empty()) {
         KSound::RecordPlayed(true);  // the dumps' "sounds": kept only while a script runs
         loop.runner = std::make_unique<ScriptRunner>(
-            std::move(script), MakeScriptWorld(engine, *backends.renderer, dump), events.scripted);
+            std::move(script), MakeScriptWorld(engine, *backends.renderer, dump, backends), events.scripted);
     }
     const int exitCode = loop.Run();
     engine.SendApplicationQuit();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <utility>
 
 #include "app/SdlEventSource.h"
@@ -14,6 +15,8 @@
 #include "platform/analytics/recording/RecordingSink.h"
 #include "platform/audio/sdl/SdlAudioDevice.h"
 #include "platform/audio/silent/SilentAudioDevice.h"
+#include "platform/clock/system/SystemWallClock.h"
+#include "platform/clock/virtual/VirtualWallClock.h"
 #include "platform/device/sdl/SdlDevice.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -125,6 +128,15 @@ Expected<> AppBackends::Open(const AppOptions& o) {
         return Png::Encode(*image).value_or(Device::Png{});
     });
 
+    // --- the wall clock: replays must not depend on the day they run
+    if (o.headless) {
+        auto still = std::make_unique<VirtualWallClock>();
+        virtualClock = still.get();
+        clock = std::move(still);
+    } else {
+        clock = std::make_unique<SystemWallClock>();
+    }
+
     // --- storage, sound, analytics
     if (std::error_code ec; !std::filesystem::is_directory(assetsDir / "sound", ec))
         Log::Warning("No sound clips in " + (assetsDir / "sound").string() + ": the game plays without sound");
@@ -146,9 +158,17 @@ void AppBackends::Attach(Engine& engine) const {
     host.device = device.get();
     host.store = store.get();
     host.audio = audio.get();
+    host.clock = clock.get();
     host.assetsDir = assetsDir;
     const Vector2Int px = renderer->OutputSize();
     engine.screenSize = {static_cast<float>(px.x), static_cast<float>(px.y)};
+}
+
+Expected<> AppBackends::MoveClock(double seconds) const {
+    if (!virtualClock)
+        return Failure("a run in a window reads the system clock, which a script cannot move (use --headless)");
+    virtualClock->Advance(std::llround(seconds * 1000));
+    return {};
 }
 
 Expected<AppAds> AppAds::Open(const AppOptions& o, Engine& engine) {

@@ -1,6 +1,6 @@
 // The program's composition point: the one place that picks the backend of every seam
 // for a run (the SDL device, window or offscreen frame and sound, the SQLite store, the
-// analytics file, the simulated ads). Everything else talks to the seams only, through
+// analytics file, the simulated ads, the wall clock). Everything else talks to the seams only, through
 // Host. Tests and tools that want the quiet stand-ins get them from Host by default.
 //
 // Lifetimes: AppBackends is made before the Engine and outlives its teardown, so the
@@ -17,12 +17,14 @@
 #include "app/Options.h"
 #include "platform/ads/simulated/SimulatedAds.h"
 #include "platform/audio/Audio.h"
+#include "platform/clock/WallClock.h"
 #include "platform/engine/Expected.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
 
 class Engine;
 class ManualAdScheduler;
+class VirtualWallClock;
 class RecordingSink;
 class SdlDevice;
 class SdlEventSource;
@@ -37,6 +39,10 @@ struct AppBackends {
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<AudioDevice> audio;
     std::shared_ptr<RecordingSink> recorder;  // a copy of every analytics event, for dumps
+    // The wall clock: the system's in a window; headless, a virtual one standing still at
+    // its documented start unless the script moves it (virtualClock, null in a window).
+    std::unique_ptr<WallClock> clock;
+    VirtualWallClock* virtualClock = nullptr;
     std::filesystem::path assetsDir;
     int failureExitCode = 0;  // when Open failed: 1 a backend, 2 no display
 
@@ -50,6 +56,10 @@ struct AppBackends {
     Expected<> Open(const AppOptions& options);
     // Hands the backends to the engine's Host and the screen size to the engine.
     void Attach(Engine& engine) const;
+    // The script's `clock +SECONDS`: moves the virtual wall clock by that much (negative:
+    // back), to the millisecond. A failure saying why in a window run, whose clock is the
+    // system's.
+    Expected<> MoveClock(double seconds) const;
 };
 
 struct AppAds {

@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "screens/LanguageController.h"
 #include "services/KSound.h"
+#include "services/KTimer.h"
 #include "uikit/KButton.h"
 #include "uikit/KFadeScreen.h"
 #include "uikit/KTextValue.h"
@@ -203,5 +204,11 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
     // The files the shares of this run wrote, by name (shares/ of the data folder).
     j["shares"] = Host::GetDevice().SharedFiles();
     j["language"] = LanguageController::Language();  // the one the game speaks: "en" or "ru"
+    // The named timers: {"gift": {"time": seconds, "max": seconds, "off": full}, …}.
+    auto timers = nlohmann::ordered_json::object();
+    if (KTimer* kt = KTimer::Inst())
+        for (const Tmr& t : kt->timers)
+            timers[t.nameTimer] = {{"time", t.time.Value()}, {"max", t.maxTime}, {"off", t.isTimeOff.Value()}};
+    j["timers"] = timers;
     return j;
 }

@@ -24,6 +24,7 @@ const std::map<std::string, Syntax, std::less<>>& Commands() {
         {"hover-cell", {2, 2, false}}, {"release", {0, 0, false}},    {"key", {1, 1, true}},
         {"text", {1, 1, true}},        {"pause", {0, 0, false}},      {"resume", {0, 0, false}},
         {"screenshot", {1, 1, true}},  {"dump", {1, 1, true}},        {"quit", {0, 0, false}},
+        {"clock", {1, 1, true}},  // keeps its word ("+600") for the messages
     };
     return table;
 }
@@ -105,6 +106,16 @@ Expected<> ReadNumbers(ScriptCommand& c) {
         return {};
     };
     if (n == "wait") return seconds(0);
+    if (n == "clock") {
+        // The sign is part of the command: "clock +600" moves on, "clock -600" back.
+        const std::string& a = c.args[0];
+        if (a.empty() || (a[0] != '+' && a[0] != '-'))
+            return fail("SECONDS", Quoted(a) + " has no sign (write +SECONDS to move on, -SECONDS to set back)");
+        auto s = Number<double>(std::string_view(a).substr(1), 0, ScriptLimits::kMaxClockSeconds);
+        if (!s) return fail("SECONDS", s.Why());
+        c.seconds = a[0] == '-' ? -*s : *s;
+        return {};
+    }
     if (n == "frames") {
         auto f = Number<long>(c.args[0], 0, ScriptLimits::kMaxFrames);
         if (!f) return fail("N", f.Why());
@@ -342,6 +353,11 @@ bool ScriptRunner::RunOne(const ScriptCommand& c) {
         auto& fn = n == "screenshot" ? world_.screenshot : world_.dump;
         const std::string err = fn ? fn(c.args[0]) : std::string("not available");
         if (!err.empty()) Fail(c, n + " " + c.args[0] + ": " + err);
+        return true;
+    }
+    if (n == "clock") {
+        const std::string err = world_.moveClock ? world_.moveClock(c.seconds) : std::string("not available");
+        if (!err.empty()) Fail(c, "clock " + c.args[0] + ": " + err);
         return true;
     }
     if (n == "quit") {

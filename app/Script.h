@@ -5,6 +5,7 @@
 //   press-cell X Y      drag-cell X Y       hover-cell X Y    release
 //   key back            text STRING         pause             resume
 //   screenshot FILE     dump FILE           quit
+//   clock +SECONDS      clock -SECONDS      (the headless run's wall clock, on or back)
 //
 // Every position becomes pointer events at a screen position, exactly like the mouse.
 // Numbers are read once, when the script is parsed: a number out of its range, not
@@ -31,7 +32,7 @@ struct ScriptCommand {
     // The numbers of the arguments, checked at parse time; the ones the command has.
     Vector2 at;             // tap, hover, hold: reference-canvas position
     Vector2Int cell;        // press-cell, drag-cell, hover-cell
-    double seconds = 0;     // wait, hold
+    double seconds = 0;     // wait, hold; clock: signed
     long count = 0;         // frames
     std::optional<int> id;  // tap-action
 };
@@ -39,10 +40,11 @@ struct ScriptCommand {
 // Limits of what a script may say. A script is held in memory whole (and each command
 // costs some ten times its text), so a larger file is refused rather than read.
 struct ScriptLimits {
-    static constexpr std::size_t kMaxBytes = 4u << 20;  // 4 MiB: hundreds of thousands of commands
-    static constexpr double kMaxSeconds = 86400;        // wait, hold: one day of game time
-    static constexpr long kMaxFrames = 100'000'000;     // frames: some 19 days at 60 frames a second
-    static constexpr float kMaxCoordinate = 100000;     // |X|, |Y| in canvas units (the canvas is 1080 x 1920)
+    static constexpr std::size_t kMaxBytes = 4u << 20;         // 4 MiB: hundreds of thousands of commands
+    static constexpr double kMaxSeconds = 86400;               // wait, hold: one day of game time
+    static constexpr long kMaxFrames = 100'000'000;            // frames: some 19 days at 60 frames a second
+    static constexpr float kMaxCoordinate = 100000;            // |X|, |Y| in canvas units (the canvas is 1080 x 1920)
+    static constexpr double kMaxClockSeconds = 3'153'600'000;  // clock: 100 years (of 365 days) either way
 };
 
 // The commands, or "line N: why" for the first line that is not valid.
@@ -62,6 +64,9 @@ struct ScriptWorld {
     std::function<std::string(const std::string& path)> screenshot;  // error text, empty on success
     std::function<std::string(const std::string& path)> dump;        // error text, empty on success
     std::function<double()> unscaledTime;
+    // Moves the wall clock by that many seconds (negative: back); error text, empty on
+    // success (a window run reads the system clock, which no script moves).
+    std::function<std::string(double seconds)> moveClock;
 };
 
 class ScriptRunner {

@@ -18,7 +18,7 @@ endforeach()
 if(MB_GAME_SOURCES)
   set(game_deps "")
   foreach(t mb_savedata mb_gamemessages mb_engine mb_rx mb_tween mb_store mb_ui mb_audio
-            mb_device mb_ads mb_analytics mb_host)
+            mb_device mb_ads mb_analytics mb_clock mb_host)
     if(TARGET ${t})
       list(APPEND game_deps ${t})
     endif()

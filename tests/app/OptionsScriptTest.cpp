@@ -168,6 +168,12 @@ TEST(ScriptParse, ABadLineIsAnErrorNamingIt) {
         {"tap-action a b\n", "line 1: tap-action ID: \"b\" is not a whole number"},
         {"tap-action boost_1 99999999999\n",
          "line 1: tap-action ID: \"99999999999\" is out of range (-2147483648 to 2147483647)"},
+        {"clock\n", "line 1: clock takes 1 argument(s)"},
+        {"clock 600\n", "line 1: clock SECONDS: \"600\" has no sign (write +SECONDS to move on, -SECONDS to set back)"},
+        {"clock +1e40\n", "line 1: clock SECONDS: \"1e40\" is out of range (0 to 3153600000)"},
+        {"clock --5\n", "line 1: clock SECONDS: \"-5\" is out of range (0 to 3153600000)"},
+        {"clock +10m\n", "line 1: clock SECONDS: \"10m\" is not a number"},
+        {"clock +\n", "line 1: clock SECONDS: \"\" is not a number"},
     };
     for (auto& [text, error] : bad) {
         auto p = ParseScript(text);
@@ -286,6 +292,26 @@ TEST(ScriptRun, WaitsFramesAndPointerPaths) {
                   Ev(37, "up", 110, 500),                                                   // release
                   Ev(38, "move", 10, 20), Ev(38, "down", 10, 20), Ev(39, "up", 10, 20),     // tap-action
               }));
+}
+
+TEST(ScriptRun, ClockMovesTheWallClockAtOnceAndAFailureStopsTheRunNamingTheLine) {
+    Harness h;
+    std::vector<double> moves;
+    h.world.moveClock = [&moves](double s) {
+        moves.push_back(s);
+        return std::string();
+    };
+    ScriptRunner r = h.Runner("clock +600\nclock -0.5\nclock +0\nscreenshot a.png\n");
+    h.Run(r);
+    EXPECT_EQ(r.state(), ScriptRunner::State::Finished);
+    EXPECT_EQ(moves, (std::vector<double>{600, -0.5, 0}));
+    EXPECT_EQ(h.shots, (std::vector<std::string>{"a.png@0"})) << "moving the clock takes no frame";
+
+    h.world.moveClock = [](double) { return std::string("the clock is the system's"); };
+    ScriptRunner window = h.Runner("frames 1\nclock +5\n");
+    h.Run(window);
+    EXPECT_EQ(window.state(), ScriptRunner::State::Failed);
+    EXPECT_EQ(window.error(), "line 2: clock +5: the clock is the system's");
 }
 
 TEST(ScriptRun, HoverMovesWithNoButtonHoldKeepsItDownForItsSeconds) {

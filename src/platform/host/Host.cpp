@@ -6,6 +6,7 @@
 #include "platform/ads/fake/FakeFallbackService.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/audio/silent/SilentAudioDevice.h"
+#include "platform/clock/virtual/VirtualWallClock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/device/fake/FakeDevice.h"
@@ -24,12 +25,14 @@ struct Fallbacks {
         if (host->device == device.get()) host->device = nullptr;
         if (host->ads == ads.get()) host->ads = nullptr;
         if (host->adsFallback == adsFallback.get()) host->adsFallback = nullptr;
+        if (host->clock == clock.get()) host->clock = nullptr;
     }
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<AudioDevice> audio;
     std::unique_ptr<Device> device;
     std::unique_ptr<AdsSdk> ads;
     std::unique_ptr<FallbackRewardedService> adsFallback;
+    std::unique_ptr<WallClock> clock;
 };
 }  // namespace
 
@@ -41,6 +44,7 @@ Host::~Host() {
     device = nullptr;
     ads = nullptr;
     adsFallback = nullptr;
+    clock = nullptr;
     Analytics::Reset();
 }
 
@@ -104,4 +108,13 @@ FallbackRewardedService& Host::AdsFallback() {
     if (!fb.adsFallback) fb.adsFallback = std::make_unique<FakeFallbackService>();
     h.adsFallback = fb.adsFallback.get();
     return *h.adsFallback;
+}
+
+WallClock& Host::Clock() {
+    Host& h = Get();
+    if (h.clock) return *h.clock;
+    auto& fb = FallbacksOf(h);
+    if (!fb.clock) fb.clock = std::make_unique<VirtualWallClock>();
+    h.clock = fb.clock.get();
+    return *h.clock;
 }

@@ -2,7 +2,7 @@
 // them once and hands them over here; game code reaches them through Host::Get() and
 // never knows which backend it talks to. Pointers may be null until the app sets them;
 // the accessors below fill the gap with a quiet backend (silent sound, the store in
-// memory, the fake device and ads) so game code needs no null checks: this folder is
+// memory, the fake device and ads, a wall clock standing still) so game code needs no null checks: this folder is
 // the composition point of those stand-ins, and the only one besides app/. Everything
 // here is forgotten when the engine run ends; whoever set a backend keeps it alive
 // until then (or takes it back out, as the app's ads do).
@@ -15,6 +15,7 @@ class AudioDevice;
 class Device;
 class AdsSdk;
 class FallbackRewardedService;
+class WallClock;
 
 struct Host {
     KeyValueStore* store = nullptr;
@@ -22,6 +23,7 @@ struct Host {
     Device* device = nullptr;
     AdsSdk* ads = nullptr;
     FallbackRewardedService* adsFallback = nullptr;
+    WallClock* clock = nullptr;
     // Where the generated assets live (sound/<name>.wav, …). The app sets it; by default
     // it is the build's own assets folder, which is what tests use.
     std::filesystem::path assetsDir = DefaultAssetsDir();
@@ -39,4 +41,7 @@ struct Host {
     // The ad SDK and the fallback rewarded service, or fakes where nothing ever loads.
     static AdsSdk& Ads();
     static FallbackRewardedService& AdsFallback();
+    // The wall clock (UTC), or a virtual one standing still at its documented start
+    // (VirtualWallClock::kDefaultStartMs) when none was set.
+    static WallClock& Clock();
 };
