@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -8,6 +10,7 @@
 
 #include "app/AppEvents.h"
 #include "app/Backends.h"
+#include "platform/clock/virtual/VirtualWallClock.h"
 #include "app/GameDump.h"
 #include "app/Script.h"
 #include "app/SdlEventSource.h"
@@ -67,6 +70,18 @@ struct FrameLoop {
     AppEvents& events;
     std::unique_ptr<ScriptRunner> runner;
     long frames = 0;
+    double clockCarryMs = 0;  // headless: the part of a millisecond the virtual clock still owes
+
+    // Headless, the wall clock goes with the frames' fixed steps (and the script's moves), as
+    // time goes by in a window: deterministic, and a timer's load mid-run finds the time that
+    // passed since its save.
+    void AdvanceVirtualClock(double dt) {
+        if (!backends.virtualClock) return;
+        clockCarryMs += dt * 1000;
+        const double whole = std::floor(clockCarryMs);
+        clockCarryMs -= whole;
+        backends.virtualClock->Advance(static_cast<std::int64_t>(whole));
+    }
 
     // The frames until a quit, the script's end (headless) or its failure; the exit code.
     int Run() {
@@ -91,6 +106,7 @@ struct FrameLoop {
                 last = now;
             }
             engine.Step(dt);
+            AdvanceVirtualClock(dt);
             if (engine.clock.unscaledTime - events.lastInput >= kQuietInput) backends.store->OnIdle();
             ads.Tick(dt);
             backends.renderer->Present();

@@ -39,8 +39,9 @@ struct AppBackends {
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<AudioDevice> audio;
     std::shared_ptr<RecordingSink> recorder;  // a copy of every analytics event, for dumps
-    // The wall clock: the system's in a window; headless, a virtual one standing still at
-    // its documented start unless the script moves it (virtualClock, null in a window).
+    // The wall clock: the system's in a window; headless, a virtual one from its documented
+    // start that the frame loop moves by the frames' fixed steps and the script by its
+    // `clock` lines (virtualClock, null in a window).
     std::unique_ptr<WallClock> clock;
     VirtualWallClock* virtualClock = nullptr;
     std::filesystem::path assetsDir;

@@ -75,8 +75,13 @@ TEST(TimersProgram, TheTimersCatchUpWithTheScriptsClockAcrossAQuitAndTheBackgrou
     EXPECT_NEAR(store->GetFloat("timer_gift", -1), 1000, 0.2);
     EXPECT_TRUE(store->HasKey("timer_ads_coin"));
     // The clock of the last frame: 2024-01-01 00:00 UTC + 5 min - 1 h, in milliseconds
-    // from 1970-01-01 08:00 UTC.
-    EXPECT_EQ(store->GetString("last_timer"), "1704035100000");
+    // from 1970-01-01 08:00 UTC, plus the frames' own time (a headless run's clock goes with
+    // its fixed steps: well under a second here).
+    const std::string last = store->GetString("last_timer");
+    ASSERT_EQ(last.find_first_not_of("0123456789."), std::string::npos) << last;
+    const double lastMs = std::stod(last);
+    EXPECT_GT(lastMs, 1704035100000.0) << "the frames moved the clock too: " << last;
+    EXPECT_LT(lastMs, 1704035101000.0) << last;
 }
 
 TEST(TimersProgram, AWindowRunRefusesToMoveTheClockAndSaysWhy) {

@@ -1,8 +1,9 @@
 // Porting template of the wall-clock seam: a new platform's backend starts as a copy of this one.
 // A wall clock that stands still unless moved. Tests and headless runs use it, so a replay
 // gives the same result whatever the day: it reads kDefaultStartMs (2024-01-01 00:00:00 UTC)
-// unless the run gives another start, and moves only by Advance and Set (the script's
-// `clock +SECONDS` and `clock -SECONDS`).
+// unless the run gives another start, and moves only by Advance and Set (a headless run of
+// the program advances it with each fixed frame step, and the script's `clock +SECONDS` and
+// `clock -SECONDS` move it further).
 #pragma once
 
 #include "platform/clock/WallClock.h"
