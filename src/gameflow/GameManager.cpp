@@ -15,6 +15,7 @@
 #include "platform/rx/MessageBus.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "screens/ResultScreen.h"
+#include "screens/SettingScreen.h"
 #include "uikit/KFadeScreen.h"
 
 namespace {
@@ -169,7 +170,7 @@ void GameManager::ResetForNewGame() {
         fc->SetStart();
     }
     if (auto* result = need(ResultScreen::Inst(), "the result window")) result->isShow.SetValue(false);
-    ReportNotYet("the settings window", "hiding it on a restart");
+    if (auto* settings = need(SettingScreen::Inst(), "the settings window")) settings->isShow.SetValue(false);
 }
 
 void GameManager::FakeLoseTest() {

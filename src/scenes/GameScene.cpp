@@ -15,6 +15,7 @@
 #include "scenes/BoardPalette.h"
 #include "scenes/BoostButtons.h"
 #include "scenes/Palette.h"
+#include "scenes/PauseWindows.h"
 #include "scenes/ResultWindow.h"
 
 namespace scenes {
@@ -83,6 +84,9 @@ void BuildGameScene() {
     GameObject* manager = GameObject::Create("GameManager", nullptr);
     manager->AddComponent<ProgressManager>();
     manager->AddComponent<GameManager>();
+
+    // The windows that stop the game or wait over it: pause, settings, exit.
+    BuildPauseWindows();
 }
 
 }  // namespace scenes
