@@ -50,7 +50,8 @@ void BuildPauseOverlay() {
     GameObject* rim = Placed("CardRim", panel, {0, 0}, {652, 572});
     Picture(rim, Sprites::RoundedRect(44), kCardRim, true);
     GameObject* card = Placed("Card", panel, {0, 0}, {640, 560});
-    Picture(card, Sprites::RoundedRect(40), kCard, true);
+    Picture(card, Sprites::RoundedRect(40), kCard, true)->raycastTarget =
+        true;  // a tap on the card is no tap beside it
     Label(card, "Title", {0, 160}, {560, 120}, 80, kText, "Paused", "Пауза");
     Button* resume = RoundButton(card, "Resume", "pause_resume", {-110, -70}, 220, SpriteIcon::Play, kAccent, kText);
     resume->GetComponent<KButton>()->soundName = "";  // the tap clip
