@@ -7,9 +7,27 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 
-void KTimeStop::Hold(Component* holder, bool on) {
-    (void)holder;
-    Engine::Current().SetTimeScale(on ? 0.0f : 1.0f);
+namespace {
+
+struct Holders {
+    std::vector<Ref<Component>> holding;
+};
+
+std::vector<Ref<Component>>& Holding() {
+    auto& h = Engine::Current().State<Holders>().holding;
+    h.erase(std::remove_if(h.begin(), h.end(), [](const Ref<Component>& r) { return !r; }), h.end());
+    return h;
 }
 
-bool KTimeStop::Stopped() { return Engine::Current().clock.timeScale == 0; }
+}  // namespace
+
+void KTimeStop::Hold(Component* holder, bool on) {
+    auto& h = Holding();
+    const Ref<Component> ref(holder);
+    const auto at = std::find(h.begin(), h.end(), ref);
+    if (on && holder != nullptr && at == h.end()) h.push_back(ref);
+    if (!on && at != h.end()) h.erase(at);
+    Engine::Current().SetTimeScale(h.empty() ? 1.0f : 0.0f);
+}
+
+bool KTimeStop::Stopped() { return !Holding().empty(); }

@@ -1,7 +1,8 @@
 // Game time stopped by windows. A window that stops the game while it shows holds the
 // stop; the time scale is 0 while at least one living holder holds it and goes back to 1
 // when the last one lets go, so closing one window never starts the game under another
-// that is still open. A holder destroyed while it holds (its scene unloaded) lets go.
+// that is still open. A holder destroyed while it holds (its scene unloaded) counts no more;
+// the scale follows at the next Hold.
 // One set of holders per engine run.
 #pragma once
 

@@ -345,4 +345,46 @@ TEST(SettingsScenario, ThePauseOverlayWaitsAfterTheBackgroundAndItsButtonsLetPla
     EXPECT_FALSE(Listed("pause"));
 }
 
+// Closing one of the two windows while the other shows leaves the game stopped: time runs
+// again only when neither shows.
+TEST(SettingsScenario, TheGameStaysStoppedWhileEitherWindowShows) {
+    Windows w;
+    MovesGame& g = *w;
+    AddHudSettingsButton();
+    g.Step();
+    g.Tap(SettingScreen::kHudOpenAction);
+    w.Back();
+    ASSERT_TRUE(Exit().isShow.Value());
+    w.Back();
+    ASSERT_FALSE(Exit().isShow.Value());
+    EXPECT_EQ(TimeScale(), 0) << "the settings window still shows";
+    const double gameTime = g.engine.clock.time;
+    g.Step(30);
+    EXPECT_EQ(g.engine.clock.time, gameTime);
+    g.Tap(SettingScreen::kCloseAction);
+    EXPECT_EQ(TimeScale(), 1);
+
+    // Every order of opening and closing the two.
+    struct Change {
+        bool settings;  // which window: the settings window, else the exit window
+        bool show;
+        float timeScale;  // after the change
+    };
+    const std::vector<std::vector<Change>> orders = {
+        {{true, true, 0}, {false, true, 0}, {false, false, 0}, {true, false, 1}},
+        {{true, true, 0}, {false, true, 0}, {true, false, 0}, {false, false, 1}},
+        {{false, true, 0}, {true, true, 0}, {true, false, 0}, {false, false, 1}},
+        {{false, true, 0}, {true, true, 0}, {false, false, 0}, {true, false, 1}},
+        {{false, true, 0}, {false, false, 1}, {true, true, 0}, {true, false, 1}},
+    };
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        SCOPED_TRACE("order " + std::to_string(i));
+        for (const Change& c : orders[i]) {
+            KWindow& window = c.settings ? static_cast<KWindow&>(Settings()) : static_cast<KWindow&>(Exit());
+            window.isShow.SetValue(c.show);
+            EXPECT_EQ(TimeScale(), c.timeScale) << (c.settings ? "settings " : "exit ") << (c.show ? "on" : "off");
+        }
+    }
+}
+
 }  // namespace
