@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/rx/MessageBus.h"
 #include "services/KSound.h"
+#include "screens/WindowSave.h"
 #include "uikit/KButton.h"
 #include "uikit/KTimeStop.h"
 
@@ -16,7 +17,7 @@ void ExitScreen::Rx() {
         .Subscribe([self](const bool& on) {
             if (!self) return;
             KTimeStop::Hold(self.Get(), on);
-            rx::MessageBus::Default().Publish(MsgBase::Create(self, KShareData::MSG_SAVE_GAME, true));
+            PostWindowSave(self.Get());
         })
         .AddTo(this);
     KButton::onClick()
@@ -43,6 +44,6 @@ void ExitScreen::BtnExit() {
     KSound::Click();
     // Stored before the engine is asked to stop: nothing of the running game waits for
     // the quit to be saved.
-    rx::MessageBus::Default().Publish(MsgBase::Create(this, KShareData::MSG_SAVE_GAME, true));
+    PostWindowSave(this);
     Engine::Current().RequestQuit();
 }

@@ -3,10 +3,10 @@
 //
 //   isShow (the current value at once, then every change) -> game time stops while the
 //       window shows and runs again when it closes (KTimeStop: it stays stopped while any
-//       other window holds it), then MSG_SAVE_GAME (data true): the record is stored to
-//       be continued.
+//       other window holds it), then MSG_SAVE_GAME: the record is stored to be continued
+//       (a lost game on the board stays lost, see WindowSave.h).
 //   "exit_screen_continue" -> BtnContinue(): the tap clip, hidden.
-//   "exit_screen_exit"     -> BtnExit(): the tap clip, the record stored (to be continued),
+//   "exit_screen_exit"     -> BtnExit(): the tap clip, the record stored (as on opening),
 //       then the engine is asked to quit; the program then tells every component the app
 //       quits and flushes the store.
 #pragma once

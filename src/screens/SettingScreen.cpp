@@ -10,6 +10,7 @@
 #include "platform/host/Host.h"
 #include "platform/rx/MessageBus.h"
 #include "services/KSound.h"
+#include "screens/WindowSave.h"
 #include "uikit/KButton.h"
 #include "uikit/KTimeStop.h"
 
@@ -25,7 +26,7 @@ void SettingScreen::Rx() {
         .Subscribe([self](const bool& on) {
             if (!self) return;
             KTimeStop::Hold(self.Get(), on);
-            rx::MessageBus::Default().Publish(MsgBase::Create(self, KShareData::MSG_SAVE_GAME, true));
+            PostWindowSave(self.Get());
         })
         .AddTo(this);
     KButton::onClick()

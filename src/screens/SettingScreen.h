@@ -4,8 +4,9 @@
 //
 //   isShow (the current value at once, then every change) -> game time stops while the
 //       window shows and runs again when it closes (KTimeStop: it stays stopped while any
-//       other window holds it), then MSG_SAVE_GAME (data true): the record is stored to
-//       be continued. So the window's set-up stores the record once after the scene starts.
+//       other window holds it), then MSG_SAVE_GAME: the record is stored to be continued
+//       (a lost game on the board stays lost, see WindowSave.h). So the window's set-up
+//       stores the record once after the scene starts.
 //   "setting_screen_open", "settings" (the HUD's button) -> BtnOpen(): the tap clip, shown.
 //   "setting_screen_close" -> BtnClose(): the tap clip, hidden.
 //   "more"   -> analytics "click" {"more": true}, then the store's search for the publisher

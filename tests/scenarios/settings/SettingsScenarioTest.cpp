@@ -23,6 +23,7 @@
 #include "scenarios/moves/MovesGame.h"
 #include "screens/ExitScreen.h"
 #include "screens/Pause.h"
+#include "screens/ResultScreen.h"
 #include "screens/SettingScreen.h"
 #include "services/KPreferences.h"
 #include "support/Messages.h"
@@ -263,7 +264,6 @@ TEST(SettingsScenario, ExitStoresTheRecordToContinueThenAsksTheEngineToQuit) {
     MovesGame& g = *w;
     g.Trace({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
     w.Back();
-    g.progress().SaveProgress(false);
     g.ds().score = 77;  // not stored yet
     Messages msgs;
 
@@ -385,6 +385,52 @@ TEST(SettingsScenario, TheGameStaysStoppedWhileEitherWindowShows) {
             EXPECT_EQ(TimeScale(), c.timeScale) << (c.settings ? "settings " : "exit ") << (c.show ? "on" : "off");
         }
     }
+}
+
+// A lost game stays lost: looking at the exit window (or the settings) over the result
+// window and leaving the app there starts a new game next time, not the full board.
+TEST(SettingsScenario, TheWindowsOverALostGameKeepItLostForTheNextStart) {
+    MemoryStore store;
+    {
+        Windows w(&store);
+        MovesGame& g = *w;
+        g.Trace({{0, 0}, {1, 0}, {2, 0}, {3, 0}});  // any blocks on the board
+        for (int x = 0; x < 10; x += 2) g.board().SpawnBlock(&g.cell(x, 5));
+        g.progress().SaveBlocks();
+        GameManager::Inst()->FakeLoseTest();
+        g.Step();
+        ASSERT_TRUE(ResultScreen::Inst()->isShow.Value());
+        ASSERT_FALSE(g.Stored()->isContinueGame);
+        Messages msgs;
+
+        w.Back();
+        w.Back();
+        AddHudSettingsButton();
+        g.Step();
+        g.ds().score = 5;  // a window's store is no stale copy
+        ResultScreen::Inst()->isShow.SetValue(false);
+        Settings().isShow.SetValue(true);
+        Settings().isShow.SetValue(false);
+
+        EXPECT_EQ(msgs.Count(KShareData::MSG_SAVE_GAME), 4);
+        ASSERT_TRUE(g.Stored());
+        EXPECT_FALSE(g.Stored()->isContinueGame);
+        EXPECT_EQ(g.Stored()->score, 5);
+        g.engine.SendApplicationQuit();
+    }
+    Windows w(&store);
+    MovesGame& g = *w;
+    EXPECT_TRUE(g.Blocks().empty()) << "a new game";
+    EXPECT_EQ(g.ds().score, 0);
+    EXPECT_TRUE(g.Stored()->isContinueGame) << "the new game's record is stored to continue";
+
+    // A new game after a restart is stored to continue as well.
+    g.Trace({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    g.progress().SaveProgress(false);
+    g.board().ClearBlocks();
+    g.progress().SetNewGame();
+    w.Back();
+    EXPECT_TRUE(g.Stored()->isContinueGame);
 }
 
 }  // namespace
