@@ -161,8 +161,7 @@ void BuildSettingsWindow() {
     SwitchRow(card, "MusicSwitch", top - step, ButtonType::music, Note, "Music", "Музыка");
     SwitchRow(card, "VibrationSwitch", top - 2 * step, ButtonType::vibro, Phone, "Vibration", "Вибрация");
     LinkRow(card, "MoreGames", SettingScreen::kMoreAction, top - 3 * step - 30, Blocks, "More games", "Другие игры");
-    LinkRow(card, "Policy", SettingScreen::kPolicyAction, top - 4 * step - 30, Shield, "Privacy policy",
-            "Приватность");
+    LinkRow(card, "Policy", SettingScreen::kPolicyAction, top - 4 * step - 30, Shield, "Privacy policy", "Приватность");
 
     content->SetActive(false);
 }
