@@ -16,6 +16,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "screens/ContinueScreen.h"
 #include "screens/ResultScreen.h"
+#include "screens/SettingScreen.h"
 #include "screens/UI.h"
 #include "uikit/KFadeScreen.h"
 
@@ -174,7 +175,7 @@ void GameManager::ResetForNewGame() {
         fc->SetStart();
     }
     if (auto* result = need(ResultScreen::Inst(), "the result window")) result->isShow.SetValue(false);
-    ReportNotYet("the settings window", "hiding it on a restart");
+    if (auto* settings = need(SettingScreen::Inst(), "the settings window")) settings->isShow.SetValue(false);
 }
 
 void GameManager::FakeLoseTest() {

@@ -15,7 +15,7 @@
 //
 // Restart (RestartGame): the fade screen covers the view; at its covered moment (at once
 // when it already covers) the interstitial gets its chance, the record is reset for a new
-// game, the board is cleared and dealt anew and the result window is hidden. A restart
+// game, the board is cleared and dealt anew and the result and settings windows are hidden. A restart
 // asked while one already waits for the cover is ignored: the reset runs once. (When the
 // cover it waited for was called off — the fade screen uncovered without covering — the
 // next restart waits afresh.)

@@ -18,6 +18,7 @@
 #include "scenes/ContinueWindow.h"
 #include "scenes/HudArea.h"
 #include "scenes/Palette.h"
+#include "scenes/PauseWindows.h"
 #include "scenes/ResultWindow.h"
 #include "services/KSaveOrShareMedia.h"
 
@@ -53,6 +54,9 @@ void BuildGameScene() {
     GameObject* manager = GameObject::Create("GameManager", nullptr);
     manager->AddComponent<ProgressManager>();
     manager->AddComponent<GameManager>();
+
+    // The windows that stop the game or wait over it: pause, settings, exit.
+    BuildPauseWindows();
 }
 
 }  // namespace scenes

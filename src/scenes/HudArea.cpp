@@ -57,8 +57,8 @@ KTextValue* Number(GameObject* o, const char* labelName) {
 }
 
 // A round slate button with a faint ring and a light icon, like the boosts.
-void RoundButton(GameObject* parent, const char* name, const char* action, SpriteIcon iconKind, Vector2 at,
-                 float side) {
+KButton* RoundButton(GameObject* parent, const char* name, const char* action, SpriteIcon iconKind, Vector2 at,
+                     float side) {
     GameObject* root = Placed(name, parent, at, {side, side});
     GameObject* halo = Placed("Halo", root, {0, 0}, {side + 12, side + 12});
     auto* haloImg = halo->AddComponent<Image>();
@@ -79,6 +79,7 @@ void RoundButton(GameObject* parent, const char* name, const char* action, Sprit
     iconImg->sprite = Sprites::Icon(iconKind, static_cast<int>(iconSide));
     iconImg->color = Palette::title;
     iconImg->raycastTarget = false;
+    return kit;
 }
 
 }  // namespace
@@ -114,7 +115,8 @@ GameObject* BuildHud() {
     RoundButton(buttons, "Restart", UI::kRestartAction, SpriteIcon::Restart, {-HudLayout::kCornerX, HudLayout::kTopY},
                 HudLayout::kTopButton);
     RoundButton(buttons, "Settings", kSettingsAction, SpriteIcon::Gear, {HudLayout::kCornerX, HudLayout::kTopY},
-                HudLayout::kTopButton);
+                HudLayout::kTopButton)
+        ->soundName = "-";  // the settings window plays the tap clip as it opens
     RoundButton(buttons, "Undo", UI::kUndoAction, SpriteIcon::ArrowBack, {-HudLayout::kSideX, HudLayout::kSideY},
                 HudLayout::kSideButton);
     RoundButton(buttons, "Share", UI::kShareAction, SpriteIcon::Share, {HudLayout::kSideX, HudLayout::kSideY},

@@ -109,16 +109,18 @@ const char* kThirdMove = "press-cell 6 0\ndrag-cell 7 0\ndrag-cell 5 1\ndrag-cel
 
 // Hovering over cells marks them as the mouse does (a figure's trace, no block placed
 // without a press and release), tap-object presses a widget by its object's name, and a pause
-// stores the record and makes it the copy a recovery would fall back to.
+// stores the record and makes it the copy a recovery would fall back to; the pause overlay
+// the trip to the background leaves lets play go on from its play button.
 TEST(Program, HoverTapObjectAndPauseThroughTheGame) {
     Folder f;
     const auto out = [&](const char* name) { return (f.path / name).string(); };
-    const fs::path script =
-        f.Write("run.txt",
-                std::string("frames 10\nhover-cell 0 0\nhover-cell 0 1\nhover-cell 1 1\nhover 10 1900\nframes 5\n") +
-                    "dump " + out("hovered.json") + "\n" + kTwoMoves + "dump " + out("moved.json") +
-                    "\npause\nframes 2\ndump " + out("paused.json") + "\nresume\nframes 2\n" + kThirdMove + "dump " +
-                    out("resumed.json") + "\ntap-object Boost1\nframes 5\ndump " + out("armed.json") + "\nquit\n");
+    const fs::path script = f.Write(
+        "run.txt",
+        std::string("frames 10\nhover-cell 0 0\nhover-cell 0 1\nhover-cell 1 1\nhover 10 1900\nframes 5\n") + "dump " +
+            out("hovered.json") + "\n" + kTwoMoves + "dump " + out("moved.json") + "\npause\nframes 2\ndump " +
+            out("paused.json") + "\nresume\nframes 2\n" + out("back.json").insert(0, "dump ") +
+            "\ntap-action pause_resume\nwait 0.6\n" + kThirdMove + "dump " + out("resumed.json") +
+            "\ntap-object Boost1\nframes 5\ndump " + out("armed.json") + "\nquit\n");
     ProgramRun r =
         Mirabloc("--headless --seed 5 --data-dir " + (f.path / "data").string() + " --script " + script.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -139,7 +141,13 @@ TEST(Program, HoverTapObjectAndPauseThroughTheGame) {
     EXPECT_EQ(paused["progressBackup"]["score"], score);
     EXPECT_EQ(paused["progressBackup"]["blocksCurrent"].size(), 8u);
 
+    // Back from the background, the pause overlay waits over the board until its play
+    // button is tapped.
+    const nlohmann::json back = ReadJson(f.path / "back.json");
+    EXPECT_EQ(back["windows"]["pause"], true);
+
     const nlohmann::json resumed = ReadJson(f.path / "resumed.json");
+    EXPECT_EQ(resumed["windows"]["pause"], false);
     EXPECT_EQ(resumed["board"]["blocks"].size(), 12u) << resumed["board"];
     EXPECT_GT(resumed["progress"]["progressStored"]["score"].get<int>(), score);
     EXPECT_EQ(resumed["progressBackup"]["score"], score) << "moves leave the copy alone";

@@ -367,7 +367,10 @@ TEST(TapToContinueScenario, ShowsPopsHidesAndATapOnItLetsPlayGoOn) {
     EXPECT_FALSE(shown());
     EXPECT_EQ(panel->transform.localScale, (Vector3{2, 2, 2}));
     EXPECT_EQ(overlay->canvasGroup->alpha, 0);
-    EXPECT_EQ(KWindows::List().back().name, TapToContinue::kWindowName);
-    EXPECT_FALSE(KWindows::List().back().shown);
+    const auto windows = KWindows::List();
+    const auto listed = std::find_if(windows.begin(), windows.end(),
+                                     [](const KWindows::Entry& e) { return e.name == TapToContinue::kWindowName; });
+    ASSERT_NE(listed, windows.end());
+    EXPECT_FALSE(listed->shown);
 }
 }  // namespace

@@ -10,6 +10,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/RectTransform.h"
 #include "uikit/KButton.h"
+#include "uikit/KWindow.h"
+#include "screens/Pause.h"
+#include "uikit/KWindows.h"
 #include "gameflow/GameManager.h"
 #include "platform/analytics/recording/RecordingSink.h"
 #include "platform/engine/GameObject.h"
@@ -176,15 +179,18 @@ bool HasLatinLetter(const std::string& s) {
     return false;
 }
 
-// Every text of the Game scene, the windows' hidden ones too, in a run on a Russian device
-// (as `--lang ru` makes it): no English word is left. On an English device the same
-// texts are English.
+// Every text of the Game scene, the windows' too (each is opened, as a label takes its
+// language when it first shows), in a run on a Russian device (as `--lang ru` makes it): no
+// English word is left. On an English device the same texts are English.
 TEST(HudScenario, ARussianRunShowsEveryTextOfTheGameSceneInRussian) {
     for (const bool russian : {true, false}) {
         SCOPED_TRACE(russian ? "ru" : "en");
         MovesGame g;
         ASSERT_TRUE(Host::GetDevice().SetLanguageOverride(russian ? "ru" : "en"));
         g.engine.LoadScene("Game");  // the texts are laid out in the device's language
+        g.Step(2);
+        for (KWindow* w : g.engine.FindAll<KWindow>()) w->isShow.SetValue(true);
+        for (Pause* p : g.engine.FindAll<Pause>()) p->Show();
         g.Step(2);
         int words = 0;
         for (const Text* t : g.engine.FindAll<Text>()) {
@@ -218,5 +224,19 @@ TEST(HudScenario, NoButtonOfThePlayScreenReachesIntoTheBannerStrip) {
         ++checked;
     }
     EXPECT_GE(checked, 6) << "restart, settings, undo, share and both boosts";
+}
+
+// The HUD's gear opens the settings window with one tap clip, not the button's and the
+// window's both.
+TEST(HudScenario, TheSettingsButtonOpensTheWindowWithOneTapSound) {
+    MovesGame g;
+    g.Step(2);
+    const int before = g.CountClip("click");
+    g.Tap("settings");
+    g.Step();
+    EXPECT_EQ(g.CountClip("click") - before, 1);
+    bool shown = false;
+    for (const KWindows::Entry& e : KWindows::List()) shown |= e.name == "settings" && e.shown;
+    EXPECT_TRUE(shown);
 }
 }  // namespace

@@ -92,6 +92,7 @@ TEST(MoveScenario, ATracedOfferedFigureIsPlacedScoredClearedSavedAndCanBeUndone)
 
 TEST(MoveScenario, ACorrectShapeThatIsNotOnOfferDoesNothing) {
     MovesGame g;
+    g.Step();  // the windows set themselves up (and store the record) one frame after the start
     g.board().SetFigure(0, 100);
     g.board().SetFigure(1, 700);
     const std::string storedBefore = Host::Store().GetString(g.progress().dataName, "");

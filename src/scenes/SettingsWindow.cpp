@@ -1,0 +1,175 @@
+// The settings window: a slate card under a gear badge, three switch rows (each a kit
+// switch whose round picture is filled while the switch is on and an outline with a slash
+// while it is off), two link rows and a round close button at the card's corner.
+#include <cmath>
+#include <vector>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/SpritePainter.h"
+#include "scenes/PauseWindowParts.h"
+#include "scenes/PauseWindows.h"
+#include "screens/SettingScreen.h"
+#include "uikit/KButtonSwitch.h"
+
+namespace scenes {
+namespace {
+using namespace pausewindows;
+using P = SpritePainter;
+using L = PauseWindowsLayout;
+
+constexpr float kRowWidth = 700;
+constexpr float kRowHeight = 145;
+constexpr float kBubble = 112;
+
+// The shapes of the row icons on a unit square (y up), as the kit's icons are.
+float Speaker(Vector2 u) {
+    return P::Union(P::Box(u, {0.3f, 0.5f}, {0.08f, 0.11f}, 0.02f),
+                    P::Polygon(u, {{0.36f, 0.39f}, {0.56f, 0.22f}, {0.56f, 0.78f}, {0.36f, 0.61f}}));
+}
+float SpeakerWaves(Vector2 u) {
+    const Vector2 c{0.56f, 0.5f};
+    const float arcs = P::Union(P::Ring(u, c, 0.12f, 0.03f), P::Ring(u, c, 0.22f, 0.03f));
+    return P::Intersect(arcs, 0.6f - u.x);
+}
+float Note(Vector2 u) {
+    float d = P::Circle(u, {0.37f, 0.3f}, 0.1f);
+    d = P::Union(d, P::Circle(u, {0.67f, 0.36f}, 0.1f));
+    d = P::Union(d, P::Segment(u, {0.46f, 0.32f}, {0.46f, 0.74f}, 0.03f));
+    d = P::Union(d, P::Segment(u, {0.76f, 0.38f}, {0.76f, 0.8f}, 0.03f));
+    return P::Union(d, P::Segment(u, {0.46f, 0.74f}, {0.76f, 0.8f}, 0.055f));
+}
+float Phone(Vector2 u) {
+    float d = P::Subtract(P::Box(u, {0.5f, 0.5f}, {0.13f, 0.24f}, 0.04f), P::Box(u, {0.5f, 0.52f}, {0.085f, 0.16f}));
+    for (float x : {0.27f, 0.73f}) d = P::Union(d, P::Segment(u, {x, 0.4f}, {x, 0.6f}, 0.028f));
+    return d;
+}
+// Four blocks of the board: the store's other games.
+float Blocks(Vector2 u) {
+    float d = 1;
+    for (float x : {0.34f, 0.66f})
+        for (float y : {0.34f, 0.66f}) d = P::Union(d, P::Box(u, {x, y}, {0.12f, 0.12f}, 0.04f));
+    return d;
+}
+// A shield with a tick: the privacy page.
+float Shield(Vector2 u) {
+    const float body =
+        P::Polygon(u, {{0.24f, 0.72f}, {0.5f, 0.82f}, {0.76f, 0.72f}, {0.72f, 0.42f}, {0.5f, 0.18f}, {0.28f, 0.42f}});
+    const float tick = P::Union(P::Segment(u, {0.37f, 0.5f}, {0.47f, 0.4f}, 0.045f),
+                                P::Segment(u, {0.47f, 0.4f}, {0.64f, 0.6f}, 0.045f));
+    return P::Subtract(body, tick);
+}
+float Chevron(Vector2 u) {
+    return P::Union(P::Segment(u, {0.38f, 0.22f}, {0.64f, 0.5f}, 0.07f),
+                    P::Segment(u, {0.64f, 0.5f}, {0.38f, 0.78f}, 0.07f));
+}
+
+using Shape = float (*)(Vector2);
+
+std::shared_ptr<Sprite> Paint(const std::string& name, int size, const std::function<float(Vector2)>& unitShape) {
+    const std::string key = "settings/" + name + "/" + std::to_string(size);
+    if (auto s = Sprites::Find(key)) return s;
+    const float k = static_cast<float>(size);
+    auto s = P::Paint(key, size, size, [&](Vector2 p) { return unitShape(p / k) * k; });
+    Sprites::Register(s);
+    return s;
+}
+
+// On: a filled disc with the icon cut out of it. Off: a thin ring round the icon, struck
+// through.
+std::shared_ptr<Sprite> SwitchPicture(const std::string& name, Shape icon, bool on, int size) {
+    return Paint(name + (on ? "/on" : "/off"), size, [icon, on](Vector2 u) {
+        const Vector2 c{0.5f, 0.5f};
+        const Vector2 inner = c + (u - c) * 1.45f;  // the icon at 70 % of the disc
+        const float glyph = icon(inner) / 1.45f;
+        if (on) return P::Subtract(P::Circle(u, c, 0.49f), glyph);
+        const float slash = P::Segment(u, {0.27f, 0.27f}, {0.73f, 0.73f}, 0.035f);
+        return P::Union(P::Ring(u, c, 0.46f, 0.03f), P::Union(glyph, slash));
+    });
+}
+
+GameObject* Row(GameObject* card, const std::string& name, float y) {
+    return Placed(name, card, {0, y}, {kRowWidth, kRowHeight});
+}
+
+// The row's word between its bubble and its right end, on one line, smaller when long.
+void RowLabel(GameObject* row, const std::string& en, const std::string& ru) {
+    const float left = -kRowWidth / 2 + 40 + kBubble, right = kRowWidth / 2 - 90;
+    Text* text = Label(row, "Label", {(left + right) / 2, 0}, {right - left, kRowHeight}, 54, kText, en, ru,
+                       TextAnchor::MiddleLeft);
+    text->wrap = false;
+    text->bestFit = true;
+    text->minSize = 34;
+    text->maxSize = 54;
+}
+
+void SwitchRow(GameObject* card, const std::string& name, float y, ButtonType type, Shape icon, const std::string& en,
+               const std::string& ru) {
+    GameObject* row = Row(card, name, y);
+    auto* face = row->AddComponent<Image>();
+    face->sprite = Sprites::RoundedRect(32);
+    face->type = ImageType::Sliced;
+    face->color = kInset;
+    auto* button = row->AddComponent<Button>();
+    button->targetGraphic = face;
+    GameObject* bubble = Placed("Switch", row, {-kRowWidth / 2 + 20 + kBubble / 2, 0}, {kBubble, kBubble});
+    Image* picture = Picture(bubble, nullptr, kAccent);
+    auto* sw = row->AddComponent<KButtonSwitch>();
+    sw->type = type;
+    const int side = static_cast<int>(kBubble);
+    sw->spriteList = {SwitchPicture(name, icon, false, side), SwitchPicture(name, icon, true, side)};
+    sw->iconImage = picture;
+    RowLabel(row, en, ru);
+}
+
+void LinkRow(GameObject* card, const std::string& name, const char* action, float y, Shape icon, const std::string& en,
+             const std::string& ru) {
+    GameObject* row = Row(card, name, y);
+    KitButton(row, action, Sprites::RoundedRect(32), kInset, true);
+    const int side = static_cast<int>(kBubble);
+    GameObject* bubble = Placed("Icon", row, {-kRowWidth / 2 + 20 + kBubble / 2, 0}, {kBubble, kBubble});
+    Picture(bubble, Paint(name, side, [icon](Vector2 u) { return icon(u); }), kWarm);
+    RowLabel(row, en, ru);
+    GameObject* chevron = Placed("Chevron", row, {kRowWidth / 2 - 60, 0}, {64, 64});
+    Picture(chevron, Paint("chevron", 64, Chevron), kSoftText);
+}
+
+}  // namespace
+
+void BuildSettingsWindow() {
+    GameObject* root = RectTransform::Create("SettingScreen", nullptr);
+    root->AddComponent<Canvas>()->sortingOrder = L::kSettingsOrder;
+    auto* window = root->AddComponent<SettingScreen>();
+    window->nameWindow = "settings";
+
+    GameObject* content = RectTransform::Create("Content", root);
+    RectTransform::Stretch(*content);
+    window->mainObj = content;
+    window->AddModalBlocker(kDim);
+
+    const float h = L::kSettingsCardHeight;
+    GameObject* card = Card(content, {0, L::kCardY}, {L::kCardWidth, h});
+    Badge(card, h, L::kBadge, Sprites::Icon(SpriteIcon::Gear, static_cast<int>(L::kBadge * 0.6f)));
+    Label(card, "Title", {0, h / 2 - 150}, {600, 110}, 76, kText, "Settings", "Настройки");
+    RoundButton(card, "Close", SettingScreen::kCloseAction, {L::kCardWidth / 2 - 75, h / 2 - 75}, L::kClose,
+                SpriteIcon::Cross, kInset, kSoftText);
+
+    const float top = h / 2 - 320;
+    const float step = kRowHeight + 20;
+    SwitchRow(
+        card, "SoundSwitch", top, ButtonType::sound, [](Vector2 u) { return P::Union(Speaker(u), SpeakerWaves(u)); },
+        "Sound", "Звук");
+    SwitchRow(card, "MusicSwitch", top - step, ButtonType::music, Note, "Music", "Музыка");
+    SwitchRow(card, "VibrationSwitch", top - 2 * step, ButtonType::vibro, Phone, "Vibration", "Вибрация");
+    LinkRow(card, "MoreGames", SettingScreen::kMoreAction, top - 3 * step - 30, Blocks, "More games", "Другие игры");
+    LinkRow(card, "Policy", SettingScreen::kPolicyAction, top - 4 * step - 30, Shield, "Privacy policy", "Приватность");
+
+    content->SetActive(false);
+}
+
+void BuildPauseWindows() {
+    BuildPauseOverlay();
+    BuildSettingsWindow();
+    BuildExitWindow();
+}
+
+}  // namespace scenes
