@@ -16,6 +16,7 @@
 #include "scenes/BoardPalette.h"
 #include "scenes/BoostButtons.h"
 #include "scenes/ContinueWindow.h"
+#include "scenes/GiftWindow.h"
 #include "scenes/HudArea.h"
 #include "scenes/Palette.h"
 #include "scenes/ResultWindow.h"
@@ -48,6 +49,7 @@ void BuildGameScene() {
     auto* share = GameObject::Create("Share", nullptr)->AddComponent<KSaveOrShareMedia>();
     share->hideCanvasGroupList.push_back(hudButtons->GetComponent<CanvasGroup>());
 
+    BuildGiftAndBonus();
     // The game's conductor and the progress record, built last: the game manager wakes
     // after every other part of the scene and starts the game from there.
     GameObject* manager = GameObject::Create("GameManager", nullptr);
