@@ -20,6 +20,7 @@
 #include "scenes/HudArea.h"
 #include "scenes/Palette.h"
 #include "scenes/ResultWindow.h"
+#include "scenes/ShopPanel.h"
 #include "services/KSaveOrShareMedia.h"
 
 namespace scenes {
@@ -50,6 +51,7 @@ void BuildGameScene() {
     share->hideCanvasGroupList.push_back(hudButtons->GetComponent<CanvasGroup>());
 
     BuildGiftAndBonus();
+    BuildShop();
     // The game's conductor and the progress record, built last: the game manager wakes
     // after every other part of the scene and starts the game from there.
     GameObject* manager = GameObject::Create("GameManager", nullptr);

@@ -41,10 +41,13 @@ TEST(GameOverProgram, TheDocumentedScriptPlaysToTheResultWindowAndRestarts) {
 
     // Settled after the loss: the window shows, the labels are counted to the record.
     const nlohmann::json result = Read(dir / "game-over-result.json");
-    EXPECT_EQ(
-        result["windows"],
-        (nlohmann::json{
-            {"continue", false}, {"result", true}, {"tapToContinue", false}, {"gift", false}, {"rewardAds", false}}));
+    EXPECT_EQ(result["windows"],
+              (nlohmann::json{{"continue", false},
+                              {"result", true},
+                              {"tapToContinue", false},
+                              {"gift", false},
+                              {"rewardAds", false},
+                              {"shop", false}}));
     EXPECT_EQ(result["fade"], (nlohmann::json{{"isShow", false}, {"blocking", false}}));
     const int score = result["progress"]["score"];
     EXPECT_GT(score, 0);
