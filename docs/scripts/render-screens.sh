@@ -32,6 +32,8 @@ for size in 540x960 1080x1920; do
     cp "$dir/hud.png" "$screens/hud-$lang-$size.png"
     cp "$dir/continue.png" "$screens/continue-$lang-$size.png"
     cp "$dir/data/shares/share-1.png" "$screens/hud-share-$lang-$size.png"
+    dir=$(run gifts "$size" "$lang" gifts-and-shop.txt)
+    for shot in gift-window gift-counting gift-ready bonus shop; do cp "$dir/$shot.png" "$screens/$shot-$lang-$size.png"; done
   done
 done
 echo "render-screens: docs/screens/ drawn anew; look at every picture"

@@ -168,7 +168,7 @@ void BuildShop() {
     shop->adsRewardIconObj = play;
     GameObject* timer = Placed("Time", badge, {0, 0}, {96, 96});
     shop->adsRewardTimerText = Words(timer, "", nullptr, 30, BoardPalette::block);
-    Words(Placed("Words", ads, {50, 0}, {440, 120}), "Free coins", "Монеты даром", 52, Palette::title);
+    Words(Placed("Words", ads, {60, 0}, {420, 120}), "Free coins", "Монеты даром", 46, Palette::title);
     Words(Placed("Hint", card, {0, -top + 250}, {680, 60}), "Watch a video", "Посмотрите видео", 34, kQuiet);
 
     shop->mainObj = content;
