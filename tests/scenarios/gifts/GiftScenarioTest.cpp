@@ -6,7 +6,9 @@
 
 #include "gameflow/DataSaveCodec.h"
 #include "platform/ads/fake/FakeAdsSdk.h"
+#include "platform/clock/virtual/VirtualWallClock.h"
 #include "platform/engine/GameObject.h"
+#include "platform/host/Host.h"
 #include "platform/store/memory/MemoryStore.h"
 #include "platform/ui/Button.h"
 #include "scenarios/moves/MovesGame.h"
@@ -48,7 +50,8 @@ void Seconds(MovesGame& g, float s) { g.Step(static_cast<int>(s * 60) + 1); }
 // A new player's gift is ready: "Take" on an enabled button; opening rolls 1 … 3 of each
 // boost (at most 4 unless the second draw says otherwise); taking adds them, stores the
 // record at once, resets the timer (counting down again, the button off) and a restart of
-// the app does not give the gift again.
+// the app does not give the gift again. Fifteen minutes on the wall clock, with the app
+// coming back from the background, make it ready again.
 TEST(GiftScenario, TheReadyGiftIsTakenOnceAndStoredAtOnce) {
     MemoryStore store;
     int b1 = 0, b2 = 0;
@@ -80,8 +83,34 @@ TEST(GiftScenario, TheReadyGiftIsTakenOnceAndStoredAtOnce) {
         EXPECT_EQ(GiftLabel(), "14:59");
         b1 = g.ds().boost1;
     }
+    {
+        // The app again, 14 minutes later on the wall clock: still counting.
+        Game later(&store);
+        auto* clock = dynamic_cast<VirtualWallClock*>(&Host::Clock());
+        ASSERT_NE(clock, nullptr);
+        clock->Advance(14 * 60 * 1000);
+        later.g->engine.SendApplicationPause(true);
+        later.g->engine.SendApplicationPause(false);
+        later.g->Step(2);
+        EXPECT_FALSE(GiftEnabled());
+        EXPECT_EQ(GiftLabel().substr(0, 3), "00:") << GiftLabel();
+        // Past the first seconds of the app, and a minute more: ready, with the alert.
+        Seconds(*later.g, 11);
+        EXPECT_FALSE(GiftEnabled());
+        clock->Advance(60 * 1000);
+        later.g->engine.SendApplicationPause(true);
+        later.g->engine.SendApplicationPause(false);
+        later.g->Step(2);
+        EXPECT_TRUE(GiftEnabled());
+        EXPECT_EQ(GiftLabel(), "Take");
+        EXPECT_EQ(later.g->CountClip("gift_alert"), 1);
+        later.g->Tap(GiftScreen::kOpenAction);
+        later.g->Tap(GiftScreen::kTakeAction);
+        b1 = later.g->ds().boost1;
+    }
     Game again(&store);
     EXPECT_FALSE(GiftEnabled()) << "the gift taken stays taken";
+    EXPECT_TRUE(GiftScreen::Inst() && !GiftScreen::Inst()->isShow.Value());
     EXPECT_NE(GiftLabel(), "Take");
     EXPECT_EQ(again.g->ds().boost1, b1);
 }
