@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprites.h"
@@ -111,7 +112,13 @@ GameObject* Card(KWindow* window, const char* titleEn, const char* titleRu, cons
     const float top = size.y / 2;
     Words(Placed("Title", card, {0, top - 110}, {700, 110}), titleEn, titleRu, 80, Palette::title);
     Words(Placed("Hint", card, {0, top - 205}, {680, 80}), hintEn, hintRu, 34, kQuiet);
+    // A row that centres what it shows: a boost rolled 0 is hidden and the other stands alone.
     GameObject* row = Placed("Boosts", card, {0, 20}, {600, 240});
+    auto* layout = row->AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = 80;
+    layout->childAlignment = TextAnchor::MiddleCenter;
+    layout->childControlWidth = layout->childControlHeight = false;
+    layout->childForceExpandWidth = layout->childForceExpandHeight = false;
     gifts.push_back(Item(row, "Boost1", SpriteIcon::Plus, {-150, 0}));
     gifts.push_back(Item(row, "Boost2", SpriteIcon::Hammer, {150, 0}));
     return card;
