@@ -34,6 +34,8 @@ for size in 540x960 1080x1920; do
     cp "$dir/data/shares/share-1.png" "$screens/hud-share-$lang-$size.png"
     dir=$(run settings "$size" "$lang" settings-exit.txt)
     for shot in pause settings exit; do cp "$dir/$shot.png" "$screens/$shot-$lang-$size.png"; done
+    dir=$(run gifts "$size" "$lang" gifts-and-shop.txt)
+    for shot in gift-window gift-counting gift-ready bonus shop; do cp "$dir/$shot.png" "$screens/$shot-$lang-$size.png"; done
   done
 done
 echo "render-screens: docs/screens/ drawn anew; look at every picture"

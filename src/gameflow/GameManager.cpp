@@ -15,6 +15,7 @@
 #include "platform/rx/MessageBus.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "screens/ContinueScreen.h"
+#include "screens/RewardController.h"
 #include "screens/ResultScreen.h"
 #include "screens/SettingScreen.h"
 #include "screens/UI.h"
@@ -86,7 +87,10 @@ void GameManager::StartGame() {
          [this] {
              if (auto* hud = need(UI::Inst(), "the HUD")) hud->Init();
          }},
-        {"the reward controller", nullptr},
+        {"the reward controller",
+         [this] {
+             if (auto* r = need(RewardController::Inst(), "the reward controller")) r->Init();
+         }},
         {"the boosts",
          [this] {
              if (auto* b = need(BoostController::Inst(), "the boost controller")) b->Rx();

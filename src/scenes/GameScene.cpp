@@ -16,10 +16,12 @@
 #include "scenes/BoardPalette.h"
 #include "scenes/BoostButtons.h"
 #include "scenes/ContinueWindow.h"
+#include "scenes/GiftWindow.h"
 #include "scenes/HudArea.h"
 #include "scenes/Palette.h"
 #include "scenes/PauseWindows.h"
 #include "scenes/ResultWindow.h"
+#include "scenes/ShopPanel.h"
 #include "services/KSaveOrShareMedia.h"
 
 namespace scenes {
@@ -49,6 +51,8 @@ void BuildGameScene() {
     auto* share = GameObject::Create("Share", nullptr)->AddComponent<KSaveOrShareMedia>();
     share->hideCanvasGroupList.push_back(hudButtons->GetComponent<CanvasGroup>());
 
+    BuildGiftAndBonus();
+    BuildShop();
     // The game's conductor and the progress record, built last: the game manager wakes
     // after every other part of the scene and starts the game from there.
     GameObject* manager = GameObject::Create("GameManager", nullptr);

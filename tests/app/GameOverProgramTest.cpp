@@ -47,7 +47,10 @@ TEST(GameOverProgram, TheDocumentedScriptPlaysToTheResultWindowAndRestarts) {
                               {"tapToContinue", false},
                               {"pause", false},
                               {"settings", false},
-                              {"exit", false}}));
+                              {"exit", false},
+                              {"gift", false},
+                              {"rewardAds", false},
+                              {"shop", false}}));
     EXPECT_EQ(result["fade"], (nlohmann::json{{"isShow", false}, {"blocking", false}}));
     const int score = result["progress"]["score"];
     EXPECT_GT(score, 0);

@@ -26,6 +26,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "scenes/BoardGeometry.h"
 #include "scenes/GameScene.h"
+#include "services/KTimer.h"
 
 namespace boardtest {
 
@@ -80,7 +81,7 @@ private:
         const std::filesystem::path dir = std::filesystem::path(MB_BINARY_DIR) / "test-board-sound";
         std::filesystem::create_directories(dir / "5");
         for (const char* name : {"5/1", "5/2", "5/3", "5/4", "5/5", "5/6", "5/7", "click", "blocks_delete", "boost_add",
-                                 "boost_destroy", "combo", "result", "continue"})
+                                 "boost_destroy", "combo", "result", "continue", "gift_take", "gift_alert"})
             std::ofstream(dir / (std::string(name) + ".wav")).flush();
         return dir;
     }
@@ -97,7 +98,8 @@ public:
         engine.SetEventSource(&input);
         engine.RegisterScene("Game", scenes::BuildGameScene);
         engine.LoadScene("Game");
-        Step();  // the starts: the grid is built and the figures are dealt
+        KTimer::CreateGameTimers();  // as the program does, beside the first scene
+        Step();                      // the starts: the grid is built and the figures are dealt
     }
 
     void Step(int frames = 1) {

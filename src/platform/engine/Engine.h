@@ -57,6 +57,7 @@ struct EngineClock {
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
+    const EngineOptions& Options() const { return options_; }
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

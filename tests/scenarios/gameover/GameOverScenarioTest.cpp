@@ -317,7 +317,7 @@ TEST(GameOverScenario, TheStartSequenceSetsInputAndFrameRateAndSaysOnceWhatThisB
         game->Step(2);
         EXPECT_NE(game->board().haveFigures[0], nullptr) << "the board is dealt";
     }
-    for (const auto& [what, lines] : {std::pair{"the HUD", 0u}, {"the reward controller", 1u}, {"the tutorial", 1u}}) {
+    for (const auto& [what, lines] : {std::pair{"the HUD", 0u}, {"the reward controller", 0u}, {"the tutorial", 1u}}) {
         const std::string line = std::string("GameManager: ") + what + " is not in this build yet";
         std::size_t n = 0;
         for (const LogEntry& e : log.Entries()) n += e.text.rfind(line, 0) == 0;

@@ -1,0 +1,182 @@
+#include "scenes/GiftWindow.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprites.h"
+#include "platform/ui/Text.h"
+#include "scenes/BoardPalette.h"
+#include "scenes/Palette.h"
+#include "screens/GiftItem.h"
+#include "screens/GiftScreen.h"
+#include "screens/LocalizeText.h"
+#include "screens/RewardController.h"
+#include "uikit/KButton.h"
+#include "uikit/KTextValue.h"
+#include "uikit/KWindow.h"
+
+namespace scenes {
+namespace {
+
+constexpr Color kDim = Color::Rgb(0x0B121B, 0.78f);
+constexpr Color kCard = BoardPalette::frame;
+constexpr Color kCardRim = Color::Rgb(0x4A6280, 0.55f);
+constexpr Color kQuiet = Color::Rgb(0x8FA3BA);
+
+GameObject* Placed(const std::string& name, GameObject* parent, Vector2 at, Vector2 size) {
+    GameObject* o = RectTransform::Create(name, parent);
+    RectTransform::Place(*o, {0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
+    return o;
+}
+
+Image* Picture(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, ImageType type = ImageType::Simple) {
+    auto* img = obj->AddComponent<Image>();
+    img->sprite = std::move(sprite);
+    img->color = color;
+    img->raycastTarget = false;
+    img->type = type;
+    return img;
+}
+
+Text* Words(GameObject* o, const char* en, const char* ru, int size, Color color) {
+    auto* t = o->AddComponent<Text>();
+    t->text = en;
+    t->fontSize = size;
+    t->bold = true;
+    t->wrap = true;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->color = color;
+    t->raycastTarget = false;
+    if (ru) o->AddComponent<LocalizeText>()->text_ru = ru;
+    return t;
+}
+
+KButton* KitButton(GameObject* o, Image* face, const char* action) {
+    face->raycastTarget = true;
+    auto* button = o->AddComponent<Button>();
+    button->targetGraphic = face;
+    auto* kit = o->AddComponent<KButton>();
+    kit->actionName = action;
+    kit->btn = button;
+    return kit;
+}
+
+// A round slate button like the HUD's with an icon child named "icon".
+GameObject* RoundButton(GameObject* parent, const char* name, const char* action, Vector2 at, Color iconColor) {
+    const float side = GiftLayout::kButton;
+    GameObject* root = Placed(name, parent, at, {side, side});
+    GameObject* halo = Placed("Halo", root, {0, 0}, {side + 12, side + 12});
+    Picture(halo, Sprites::Ring(static_cast<int>(side + 12), 4), BoardPalette::boostRing);
+    Image* face = Picture(root, Sprites::Circle(static_cast<int>(side)), BoardPalette::boostFace);
+    KitButton(root, face, action);
+    const float iconSide = side * 0.55f;
+    GameObject* icon = Placed("icon", root, {0, 0}, {iconSide, iconSide});
+    Picture(icon, Sprites::Icon(SpriteIcon::Gift, static_cast<int>(iconSide)), iconColor);
+    return root;
+}
+
+// One boost of a card: its icon on a slate disc and the count on a yellow badge.
+GiftItem* Item(GameObject* parent, const char* name, SpriteIcon kind, Vector2 at) {
+    GameObject* root = Placed(name, parent, at, {220, 220});
+    Picture(root, Sprites::Circle(220), BoardPalette::boostFace);
+    GameObject* icon = Placed("Icon", root, {0, 0}, {120, 120});
+    auto* item = root->AddComponent<GiftItem>();
+    item->icon = Picture(icon, Sprites::Icon(kind, 120), Palette::title);
+    GameObject* badge = Placed("Badge", root, {78, 78}, {90, 90});
+    Picture(badge, Sprites::Circle(90), BoardPalette::boostBadge);
+    GameObject* count = Placed("Count", badge, {0, 0}, {90, 90});
+    item->countText = Words(count, "0", nullptr, 50, BoardPalette::frame);
+    return item;
+}
+
+// A dimmed, modal card with a title, a hint, the two boosts and one wide button; returns
+// the card for extra controls.
+GameObject* Card(KWindow* window, const char* titleEn, const char* titleRu, const char* hintEn, const char* hintRu,
+                 std::vector<Ref<GiftItem>>& gifts) {
+    GameObject* content = RectTransform::Create("Content", window->gameObject());
+    RectTransform::Stretch(*content);
+    window->mainObj = content;
+    window->AddModalBlocker(kDim);
+    const Vector2 size{GiftLayout::kCardWidth, GiftLayout::kCardHeight};
+    GameObject* rim = Placed("CardRim", content, {0, GiftLayout::kCardY}, {size.x + 12, size.y + 12});
+    Picture(rim, Sprites::RoundedRect(44), kCardRim, ImageType::Sliced);
+    GameObject* card = Placed("Card", content, {0, GiftLayout::kCardY}, size);
+    Picture(card, Sprites::RoundedRect(40), kCard, ImageType::Sliced);
+    const float top = size.y / 2;
+    Words(Placed("Title", card, {0, top - 110}, {700, 110}), titleEn, titleRu, 80, Palette::title);
+    Words(Placed("Hint", card, {0, top - 205}, {680, 80}), hintEn, hintRu, 34, kQuiet);
+    // A row that centres what it shows: a boost rolled 0 is hidden and the other stands alone.
+    GameObject* row = Placed("Boosts", card, {0, 20}, {600, 240});
+    auto* layout = row->AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = 80;
+    layout->childAlignment = TextAnchor::MiddleCenter;
+    layout->childControlWidth = layout->childControlHeight = false;
+    layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+    gifts.push_back(Item(row, "Boost1", SpriteIcon::Plus, {-150, 0}));
+    gifts.push_back(Item(row, "Boost2", SpriteIcon::Hammer, {150, 0}));
+    return card;
+}
+
+GameObject* WideButton(GameObject* card, const char* name, const char* action, float y, const char* en, const char* ru,
+                       bool video) {
+    GameObject* b = Placed(name, card, {0, y}, {600, 150});
+    KitButton(b, Picture(b, Sprites::RoundedRect(40), BoardPalette::block, ImageType::Sliced), action);
+    if (video) {
+        GameObject* badge = Placed("VideoBadge", b, {-220, 0}, {96, 96});
+        Picture(badge, Sprites::Circle(96), Palette::title);
+        Picture(Placed("Icon", badge, {5, 0}, {52, 52}), Sprites::Icon(SpriteIcon::Play, 52), BoardPalette::block);
+    }
+    Words(Placed("Words", b, {video ? 50.0f : 0.0f, 0}, {420, 120}), en, ru, 56, Palette::title);
+    return b;
+}
+
+GameObject* WindowRoot(const char* name) {
+    GameObject* root = RectTransform::Create(name, nullptr);
+    root->AddComponent<Canvas>()->sortingOrder = GiftLayout::kCanvasOrder;
+    return root;
+}
+
+}  // namespace
+
+void BuildGiftAndBonus() {
+    GameObject* hud = RectTransform::Create("GiftButtons", nullptr);
+    hud->AddComponent<Canvas>()->sortingOrder = GiftLayout::kButtonsOrder;
+    auto* controller = hud->AddComponent<RewardController>();
+    RoundButton(hud, "GiftOpen", GiftScreen::kOpenAction, {-GiftLayout::kButtonX, GiftLayout::kButtonY},
+                Palette::title);
+    GameObject* time = Placed("GiftTime", hud, {-GiftLayout::kButtonX, GiftLayout::kTimeY}, {220, 50});
+    Words(time, "Take", "Взять", 36, kQuiet)->wrap = false;
+    auto* label = time->AddComponent<KTextValue>();
+    label->nameText = kGiftTimeLabel;
+    label->isOtherType = true;
+    controller->giftText = label;
+    RoundButton(hud, "BonusOpen", RewardAdsScreen::kOpenAction, {GiftLayout::kButtonX, GiftLayout::kButtonY},
+                BoardPalette::boostBadge);
+
+    GameObject* giftRoot = WindowRoot("GiftScreen");
+    auto* gift = giftRoot->AddComponent<GiftScreen>();
+    gift->nameWindow = "gift";
+    GameObject* giftCard =
+        Card(gift, "A gift!", "Подарок!", "Free boosts for you", "Бесплатные бонусы для вас", gift->gifts);
+    WideButton(giftCard, "Take", GiftScreen::kTakeAction, -GiftLayout::kCardHeight / 2 + 130, "Take", "Взять", false);
+
+    GameObject* bonusRoot = WindowRoot("RewardAdsScreen");
+    auto* bonus = bonusRoot->AddComponent<RewardAdsScreen>();
+    bonus->nameWindow = "rewardAds";
+    GameObject* bonusCard = Card(bonus, "Bonus!", "Бонус!", "Watch a video to get these boosts",
+                                 "Посмотрите видео и получите бонусы", bonus->gifts);
+    WideButton(bonusCard, "Take", RewardAdsScreen::kTakeAction, -GiftLayout::kCardHeight / 2 + 200, "Take", "Взять",
+               true);
+    GameObject* close = Placed("Close", bonusCard, {0, -GiftLayout::kCardHeight / 2 + 60}, {520, 90});
+    KitButton(close, Picture(close, nullptr, Color(0, 0, 0, 0)), RewardAdsScreen::kCloseAction);
+    Words(Placed("Words", close, {0, 0}, {520, 90}), "No, thanks", "Нет, спасибо", 44, kQuiet);
+}
+
+}  // namespace scenes
