@@ -57,6 +57,10 @@ TEST(ExitProgram, TheBackKeyAndExitQuitWithTheRecordStoredAndTheNextStartGoesOn)
         EXPECT_TRUE(record->record.isContinueGame);
         EXPECT_EQ(record->record.score, score);
         EXPECT_EQ(record->record.blocksCurrent.Count(), 8);
+        // The named timers were stored on the way out as well.
+        EXPECT_TRUE((*store)->HasKey("timer_gift"));
+        EXPECT_TRUE((*store)->HasKey("timer_ads_coin"));
+        EXPECT_TRUE((*store)->HasKey("last_timer"));
     }
 
     std::ofstream(dir / "again.txt") << "frames 10\ndump " << out("again.json") << "\nquit\n";
