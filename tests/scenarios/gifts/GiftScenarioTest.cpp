@@ -159,6 +159,34 @@ TEST(GiftScenario, TheBonusIgnoredThriceThenTakenWithAWatchedVideo) {
     EXPECT_EQ(Stored(store).boost2, before2 + r2);
 }
 
+// A bonus video closed before its end grants nothing: the boosts, adsShowK and the stored
+// record stay as they were.
+TEST(GiftScenario, ABonusVideoClosedEarlyGrantsNothing) {
+    MemoryStore store;
+    Game game(&store);
+    MovesGame& g = *game.g;
+    RewardController* c = RewardController::Inst();
+    c->timerShowRange = {2, 2};
+    c->StartBonusRoutine();
+    Seconds(g, 2.0f * g.ds().adsShowK);
+    ASSERT_TRUE(BonusVisible());
+    g.Tap(RewardAdsScreen::kOpenAction);
+    ASSERT_TRUE(RewardAdsScreen::Inst()->isShow.Value());
+    const int before1 = g.ds().boost1, before2 = g.ds().boost2;
+    const float beforeK = g.ds().adsShowK;
+    g.Tap(RewardAdsScreen::kTakeAction);
+    ASSERT_EQ(game.sdk.Rewarded()->ShowCount(), 1);
+    game.sdk.Rewarded()->RaiseClosed();  // skipped: no reward event
+    g.Step(2);
+    EXPECT_EQ(g.ds().boost1, before1);
+    EXPECT_EQ(g.ds().boost2, before2);
+    EXPECT_NEAR(g.ds().adsShowK, beforeK, 1e-6);
+    if (store.HasKey("progress")) {
+        EXPECT_EQ(Stored(store).boost1, before1);
+        EXPECT_EQ(Stored(store).boost2, before2);
+    }
+}
+
 // A second start of the bonus routine replaces the first: one wait, one button, one
 // ignore per round.
 TEST(GiftScenario, OneBonusRoutineAtATime) {
