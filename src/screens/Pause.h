@@ -15,6 +15,7 @@
 
 #include "platform/engine/Component.h"
 #include "uikit/KNeed.h"
+#include "uikit/KOverlayPanel.h"
 
 class CanvasGroup;
 class GameObject;
@@ -45,5 +46,7 @@ protected:
     void Awake() override;
 
 private:
+    kit::OverlayParts Parts() const;
+    kit::OverlayMotion Motion() const;
     KNeed need;
 };

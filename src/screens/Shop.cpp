@@ -15,33 +15,8 @@
 #include "services/KSound.h"
 #include "services/KTimer.h"
 #include "uikit/KToast.h"
+#include "uikit/KOverlayPanel.h"
 #include "uikit/KWindows.h"
-
-namespace {
-
-Tween FadeImage(Image* image, float to, float duration) {
-    Ref<Image> img(image);
-    return Tween::To<float>([img] { return img ? img->color.a : 0.0f; },
-                            [img](float a) {
-                                if (img) img->color.a = a;
-                            },
-                            to, duration)
-        .Target(image)
-        .Id(Shop::kTweenId);
-}
-
-Tween FadeGroup(CanvasGroup* group, float to, float duration) {
-    Ref<CanvasGroup> g(group);
-    return Tween::To<float>([g] { return g ? g->alpha : 0.0f; },
-                            [g](float a) {
-                                if (g) g->alpha = a;
-                            },
-                            to, duration)
-        .Target(group)
-        .Id(Shop::kTweenId);
-}
-
-}  // namespace
 
 Shop* Shop::Inst() { return FindInstance<Shop>(); }
 
@@ -109,35 +84,13 @@ void Shop::Rx() {
         .AddUntilDisabled(this);
 }
 
-void Shop::Show() {
-    Tween::Kill(kTweenId);
-    if (Image* img = need(fadeImage.Get(), "the dimming image")) FadeImage(img, 0, 0);
-    GameObject* panel = need(panelTrans.Get(), "the panel");
-    if (panel) panel->transform.localScale = {0, 0, 1};
-    CanvasGroup* group = need(canvasGroup.Get(), "the alpha group");
-    if (group) group->alpha = 0;
-    if (GameObject* content = need(mainObj.Get(), "the content")) content->SetActive(true);
-    if (group) group->alpha = 1;
-    if (panel) {
-        Tween::LocalScaleY(panel, 1, timeA).Ease(Ease::OutBack).Id(kTweenId);
-        Tween::LocalScaleX(panel, 1, timeA).Ease(Ease::Linear).Id(kTweenId);
-    }
-}
+void Shop::Show() { kit::ShowOverlay(Parts(), Motion(), need); }
 
-void Shop::Hide() {
-    Tween::Kill(kTweenId);
-    if (GameObject* panel = need(panelTrans.Get(), "the panel"))
-        Tween::LocalScale(panel, {2, 2, 2}, timeA).Ease(Ease::InSine).Id(kTweenId);
-    if (Image* img = need(fadeImage.Get(), "the dimming image")) FadeImage(img, 0, timeA);
-    Ref<GameObject> content = mainObj;
-    if (CanvasGroup* group = need(canvasGroup.Get(), "the alpha group")) {
-        FadeGroup(group, 0, timeA).OnComplete([content] {
-            if (GameObject* c = content.Get()) c->SetActive(false);
-        });
-    } else if (GameObject* c = content.Get()) {
-        c->SetActive(false);
-    }
-}
+void Shop::Hide() { kit::HideOverlay(Parts(), Motion(), need); }
+
+kit::OverlayParts Shop::Parts() const { return {mainObj, panelTrans, fadeImage, canvasGroup}; }
+
+kit::OverlayMotion Shop::Motion() const { return {timeA, kTweenId, false}; }
 
 void Shop::BtnClose() { KSound::Click(); }
 

@@ -23,6 +23,7 @@
 
 #include "platform/engine/Component.h"
 #include "uikit/KNeed.h"
+#include "uikit/KOverlayPanel.h"
 
 class Button;
 class CanvasGroup;
@@ -67,5 +68,7 @@ protected:
 
 private:
     void Rx();
+    kit::OverlayParts Parts() const;
+    kit::OverlayMotion Motion() const;
     KNeed need;
 };

@@ -13,6 +13,7 @@
 
 #include "platform/engine/Component.h"
 #include "uikit/KNeed.h"
+#include "uikit/KOverlayPanel.h"
 
 class CanvasGroup;
 class GameObject;
@@ -43,5 +44,7 @@ protected:
     void Awake() override;
 
 private:
+    kit::OverlayParts Parts() const;
+    kit::OverlayMotion Motion() const;
     KNeed need;
 };
