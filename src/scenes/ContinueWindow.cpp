@@ -16,30 +16,19 @@
 #include "screens/ContinueScreen.h"
 #include "screens/LocalizeText.h"
 #include "uikit/KButton.h"
+#include "scenes/SceneParts.h"
 
 namespace scenes {
 namespace {
 
-constexpr Color kDim = Color::Rgb(0x0B121B, 0.78f);
-constexpr Color kCard = BoardPalette::frame;
-constexpr Color kCardRim = Color::Rgb(0x4A6280, 0.55f);
+using parts::kCard;
+using parts::kCardRim;
+using parts::kDim;
+using parts::kQuiet;
+using parts::Picture;
+using parts::Placed;
+
 constexpr Color kTrack = BoardPalette::emptyCell;
-constexpr Color kQuiet = Color::Rgb(0x8FA3BA);
-
-GameObject* Placed(const std::string& name, GameObject* parent, Vector2 at, Vector2 size) {
-    GameObject* o = RectTransform::Create(name, parent);
-    RectTransform::Place(*o, {0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
-    return o;
-}
-
-Image* Picture(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, ImageType type = ImageType::Simple) {
-    auto* img = obj->AddComponent<Image>();
-    img->sprite = std::move(sprite);
-    img->color = color;
-    img->raycastTarget = false;
-    img->type = type;
-    return img;
-}
 
 // A text in English with its Russian form.
 Text* Words(GameObject* o, const char* en, const char* ru, int size, Color color) {

@@ -21,29 +21,17 @@
 #include "uikit/KButton.h"
 #include "uikit/KTextValue.h"
 #include "uikit/KWindow.h"
+#include "scenes/SceneParts.h"
 
 namespace scenes {
 namespace {
 
-constexpr Color kDim = Color::Rgb(0x0B121B, 0.78f);
-constexpr Color kCard = BoardPalette::frame;
-constexpr Color kCardRim = Color::Rgb(0x4A6280, 0.55f);
-constexpr Color kQuiet = Color::Rgb(0x8FA3BA);
-
-GameObject* Placed(const std::string& name, GameObject* parent, Vector2 at, Vector2 size) {
-    GameObject* o = RectTransform::Create(name, parent);
-    RectTransform::Place(*o, {0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
-    return o;
-}
-
-Image* Picture(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, ImageType type = ImageType::Simple) {
-    auto* img = obj->AddComponent<Image>();
-    img->sprite = std::move(sprite);
-    img->color = color;
-    img->raycastTarget = false;
-    img->type = type;
-    return img;
-}
+using parts::kCard;
+using parts::kCardRim;
+using parts::kDim;
+using parts::kQuiet;
+using parts::Picture;
+using parts::Placed;
 
 Text* Words(GameObject* o, const char* en, const char* ru, int size, Color color) {
     auto* t = o->AddComponent<Text>();

@@ -19,18 +19,15 @@
 #include "screens/UI.h"
 #include "uikit/KButton.h"
 #include "uikit/KTextValue.h"
+#include "scenes/SceneParts.h"
 
 namespace scenes {
 namespace {
 
+using parts::Placed;
+
 constexpr Color kCaption = Color::Rgb(0x8FA3BA);
 constexpr Color kBest = Color::Rgb(0xC9D3E0);
-
-GameObject* Placed(const std::string& name, GameObject* parent, Vector2 at, Vector2 size) {
-    GameObject* o = RectTransform::Create(name, parent);
-    RectTransform::Place(*o, {0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
-    return o;
-}
 
 Text* Label(GameObject* o, int size, Color color, TextAnchor alignment = TextAnchor::MiddleCenter) {
     auto* t = o->AddComponent<Text>();

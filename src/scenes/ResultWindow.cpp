@@ -17,22 +17,19 @@
 #include "screens/TapToContinue.h"
 #include "uikit/KButton.h"
 #include "uikit/KTextValue.h"
+#include "scenes/SceneParts.h"
 
 namespace scenes {
 namespace {
 
-constexpr Color kDim = Color::Rgb(0x0B121B, 0.78f);
-constexpr Color kCard = BoardPalette::frame;
-constexpr Color kCardRim = Color::Rgb(0x4A6280, 0.55f);
+using parts::kCard;
+using parts::kCardRim;
+using parts::kDim;
+using parts::Placed;
+
 constexpr Color kInset = BoardPalette::emptyCell;
 constexpr Color kScore = BoardPalette::comboText;
 constexpr Color kBest = Color::Rgb(0xC9D3E0);
-
-GameObject* Placed(const std::string& name, GameObject* parent, Vector2 at, Vector2 size) {
-    GameObject* o = RectTransform::Create(name, parent);
-    RectTransform::Place(*o, {0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
-    return o;
-}
 
 Image* Picture(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bool sliced = false) {
     auto* img = obj->AddComponent<Image>();
