@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "screens/LanguageController.h"
+#include "services/Clips.h"
 #include "services/KSound.h"
 #include "services/KTimer.h"
 #include "uikit/KButton.h"
@@ -174,6 +175,16 @@ Expected<Vector2> GameDump::FindObject(Engine& engine, const std::string& name) 
     return Failure("no scene object has that name");
 }
 
+namespace {
+// The background loop: {"playing", "paused", "muted", "volume"}; null before a scene started it.
+nlohmann::ordered_json MusicJson() {
+    const KSound::Entry entry = KSound::FindKAudioSource(clips::kMusic);
+    const AudioSource* s = entry ? entry->Source() : nullptr;
+    if (!s) return nullptr;
+    return {{"playing", s->IsPlaying()}, {"paused", s->IsPaused()}, {"muted", s->Mute()}, {"volume", s->Volume()}};
+}
+}  // namespace
+
 nlohmann::ordered_json GameDump::Build(Engine& engine) {
     nlohmann::ordered_json j;
     j["scene"] = engine.ActiveScene() ? engine.ActiveScene()->Name() : "";
@@ -210,5 +221,6 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
         for (const Tmr& t : kt->timers)
             timers[t.nameTimer] = {{"time", t.time.Value()}, {"max", t.maxTime}, {"off", t.isTimeOff.Value()}};
     j["timers"] = timers;
+    j["music"] = MusicJson();
     return j;
 }

@@ -179,7 +179,10 @@ void MarletController::Start() {
 
 void MarletController::Update() {
     if (duplicate_) return;
-    if (interstitial_ && inbox_->TakeInterstitialClosed(interGeneration_)) RequestInterstitial();
+    if (interstitial_ && inbox_->TakeInterstitialClosed(interGeneration_)) {
+        interstitialOnScreen_ = false;
+        RequestInterstitial();
+    }
 }
 
 void MarletController::OnDestroy() {
@@ -200,6 +203,7 @@ void MarletController::ReleaseAds() {
     StopRoutine(kDispatchRoutine);
     StopRoutine(kDelayedShowRoutine);
     callback_ = nullptr;
+    interstitialOnScreen_ = rewardedOnScreen_ = false;
     if (rewardBasedVideo_) {
         rewardBasedVideo_->Rewarded().Remove(rewardedHandler_);
         rewardBasedVideo_->Closed().Remove(rewardClosedHandler_);
@@ -229,6 +233,7 @@ void MarletController::DropInterstitial() {
     interClosedHandler_ = 0;
     interstitial_->Destroy();
     interstitial_.reset();
+    interstitialOnScreen_ = false;
 }
 
 void MarletController::RequestInterstitial() {
@@ -262,6 +267,7 @@ void MarletController::Show() {
         interClosedHandler_ = interstitial_->Closed().Add(
             [inbox = inbox_, generation = interGeneration_] { inbox->OnInterstitialClosed(generation); });
     interstitial_->Show();
+    interstitialOnScreen_ = true;
     ++interstitialsShown_;
     cooldownUntil_ = Time::unscaledTimeAsDouble() + static_cast<double>(timeoutAds);
 }
@@ -292,6 +298,7 @@ void MarletController::ShowRewardHere(Callback callback) {
     if (rewardBasedVideo_ && rewardBasedVideo_->IsLoaded()) {
         inbox_->BeginShow(true, std::nullopt);  // before Show: an SDK may answer inside it
         ++rewardedShown_;
+        rewardedOnScreen_ = true;
         rewardBasedVideo_->Show();
     } else {
         inbox_->BeginShow(false, ShowResult::Failed);
@@ -305,6 +312,7 @@ Routine MarletController::CrtRewardEvent() {
     while (true) {
         if (std::optional<ShowResult> outcome = inbox_->Take()) {
             Callback receiver = std::exchange(callback_, nullptr);
+            rewardedOnScreen_ = false;
             RequestRewarded();
             if (receiver) receiver(*outcome);
             co_return;

@@ -100,6 +100,9 @@ public:
     InterstitialAd* interstitial() const { return interstitial_.get(); }
     RewardedVideoAd* rewardBasedVideo() const { return rewardBasedVideo_; }
     bool BannerUp() const;  // a banner has loaded and is on screen
+    // An interstitial or a rewarded video covers the game: from its show until the main
+    // thread learns it was closed.
+    bool AdOnScreen() const { return interstitialOnScreen_ || rewardedOnScreen_; }
     int InterstitialsShown() const { return interstitialsShown_; }
     int RewardedShown() const { return rewardedShown_; }
     // A fresh request with the two test devices.
@@ -138,6 +141,8 @@ private:
     std::optional<double> cooldownUntil_;  // unscaled time; none: no cool-down running
     int interstitialsShown_ = 0;
     int rewardedShown_ = 0;
+    bool interstitialOnScreen_ = false;
+    bool rewardedOnScreen_ = false;
 };
 
 }  // namespace Ads

@@ -22,6 +22,7 @@
 #include "scenes/PauseWindows.h"
 #include "scenes/ResultWindow.h"
 #include "scenes/ShopPanel.h"
+#include "screens/BackgroundMusic.h"
 #include "services/KSaveOrShareMedia.h"
 
 namespace scenes {
@@ -31,6 +32,7 @@ void BuildGameScene() {
     settings->AddComponent<Setting>();
     // The ad controller on a root object of its own: it keeps it across scene changes.
     GameObject::Create("Ads", nullptr)->AddComponent<Ads::MarletController>();
+    GameObject::Create("Music", nullptr)->AddComponent<BackgroundMusic>();
 
     GameObject* canvas = RectTransform::Create("Canvas", nullptr);
     canvas->AddComponent<Canvas>();

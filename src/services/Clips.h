@@ -10,6 +10,7 @@ inline constexpr const char* kBlocksDelete = "blocks_delete";
 inline constexpr const char* kCombo = "combo";
 inline constexpr const char* kBoostAdd = "boost_add";
 inline constexpr const char* kBoostDestroy = "boost_destroy";
+inline constexpr const char* kMusic = "music";  // the background loop, streamed
 inline constexpr int kPianoNotes = 7;
 // The piano note n (1 … kPianoNotes) played for each traced cell: "5/n".
 inline std::string PianoNote(int n) { return "5/" + std::to_string(n); }

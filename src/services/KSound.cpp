@@ -58,7 +58,7 @@ KSound::Entry KSound::Play(const std::string& clipName, const PlayOptions& optio
         }
     }
     if (!entry) {
-        entry = AddSound(clipName, options.destroy, options.mixerGroup);
+        entry = AddSound(clipName, options.destroy, options.mixerGroup, options.music);
         AudioSource* s = entry->Source();
         s->SetLoop(s->Loop() || options.loop);
     }
@@ -89,10 +89,11 @@ void KSound::Click() { Play(TAP_CLIP_NAME); }
 
 void KSound::ClickBack() { Play(TAP_BACK_CLIP_NAME); }
 
-KSound::Entry KSound::AddSound(const std::string& clipName, bool destroy, const std::string& audioMixerGroup) {
+KSound::Entry KSound::AddSound(const std::string& clipName, bool destroy, const std::string& audioMixerGroup,
+                               bool music) {
     AudioDevice& device = Host::Audio();
     // A missing clip is logged once by the device; its entry stays silent.
-    std::shared_ptr<const AudioClip> clip = device.LoadClip(clipName);
+    std::shared_ptr<const AudioClip> clip = device.LoadClip(clipName, music ? ClipLoad::Stream : ClipLoad::Memory);
 
     GameObject* obj = GameObject::Create(AssetName(clipName));
     auto* source = obj->AddComponent<SoundSource>(device.CreateSource());
@@ -102,13 +103,13 @@ KSound::Entry KSound::AddSound(const std::string& clipName, bool destroy, const 
 
     auto& registry = clips();
     sound->ID = FreeId(registry);
-    auto entry = std::make_shared<KAudioSource>(clipName, clip, source, destroy, sound->ID, false, obj);
+    auto entry = std::make_shared<KAudioSource>(clipName, clip, source, destroy, sound->ID, music, obj);
     registry.push_back(entry);
 
     // The switches and the survival are set up again when the component starts; doing it
     // now as well keeps a first play silent while the sound is off, and keeps a sound
     // started just before a scene change from being cut off by it.
-    source->Audio().SetMute(!KPreferences::soundEnabled().Value());
+    source->Audio().SetMute(!(music ? KPreferences::musicEnabled() : KPreferences::soundEnabled()).Value());
     Engine::Current().DontDestroyOnLoad(obj);
     return entry;
 }
@@ -142,12 +143,12 @@ void KSound::VolumeFade(const std::string& clipName, float time, float start, fl
 
 void KSound::StopAllSounds() {
     for (const Entry& e : clips())
-        if (AudioSource* s = e->Source(); s && e->clipName != TAP_CLIP_NAME) s->Stop();
+        if (AudioSource* s = e->Source(); s && e->clipName != TAP_CLIP_NAME && !e->isMusic) s->Stop();
 }
 
 void KSound::PauseAllSounds() {
     for (const Entry& e : clips())
-        if (AudioSource* s = e->Source(); s && e->clipName != TAP_CLIP_NAME) s->Pause();
+        if (AudioSource* s = e->Source(); s && e->clipName != TAP_CLIP_NAME && !e->isMusic) s->Pause();
 }
 
 void KSound::DestroyAllSounds() {

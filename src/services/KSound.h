@@ -21,6 +21,8 @@ struct KSoundPlayOptions {
                                   // new entry whenever every entry of the name is busy
     bool destroy = true;          // DestroyAllSounds removes the entry
     std::string mixerGroup = {};  // the output group; "" = none
+    bool music = false;           // a music entry: streamed from its file, muted by the music
+                                  // switch instead of the sound switch
 };
 
 class KSound : public Component {
@@ -42,8 +44,10 @@ public:
     static Entry Play(const std::string& clipName, const PlayOptions& options = {});
     static void Click();
     static void ClickBack();
-    // A new sound object and entry for the clip, not playing.
-    static Entry AddSound(const std::string& clipName, bool destroy, const std::string& audioMixerGroup = {});
+    // A new sound object and entry for the clip, not playing. A music entry streams its clip
+    // and follows the music switch.
+    static Entry AddSound(const std::string& clipName, bool destroy, const std::string& audioMixerGroup = {},
+                          bool music = false);
 
     static bool IsPlaying(const std::string& clipName);
     // Every entry of that name, or only the first one (playing or not).
@@ -53,7 +57,7 @@ public:
     // A linear fade of the first entry's volume on game time; it runs on its own, whatever
     // else happens to the entry.
     static void VolumeFade(const std::string& clipName, float time, float start, float end);
-    // Every entry but the tap clip.
+    // Every entry but the tap clip (and the music's).
     static void StopAllSounds();
     static void PauseAllSounds();
     // Removes every entry marked destroy and destroys its sound object.

@@ -43,3 +43,9 @@ std::vector<KWindows::Entry> KWindows::List() {
         if (j.owner) out.push_back({j.name, j.shown ? j.shown() : false});
     return out;
 }
+
+bool KWindows::Shown(std::string_view name) {
+    for (const Joined& j : State().entries)
+        if (j.owner && j.name == name && j.shown && j.shown()) return true;
+    return false;
+}

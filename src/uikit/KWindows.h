@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Component;
@@ -25,4 +26,6 @@ public:
     static void Leave(Component* owner);
     // The living entries, in joining order.
     static std::vector<Entry> List();
+    // Whether a living window of that name shows now (cheap enough for every frame).
+    static bool Shown(std::string_view name);
 };

@@ -29,10 +29,14 @@ TEST(InterstitialTest, MomentsFiveSecondsApartShowOneAndAMomentTwentyFiveSeconds
         const double start = h.engine.clock.unscaledTime;
         const double gameStart = h.engine.clock.time;
 
+        EXPECT_FALSE(c->AdOnScreen());
         MarletController::SceneLoading();  // the first moment after launch shows at once
         EXPECT_EQ(h.InterstitialShows(), 1);
         EXPECT_FALSE(c->timeout());
+        h.Step();
+        EXPECT_TRUE(c->AdOnScreen()) << "until the close is known";
         CloseShownInterstitial(h);
+        EXPECT_FALSE(c->AdOnScreen());
         ASSERT_EQ(h.sdk.Interstitials().size(), 2u) << "a new one is requested after the close";
         EXPECT_TRUE(h.sdk.Interstitials()[0]->Destroyed());
         EXPECT_TRUE(c->interstitial()->IsLoaded());

@@ -51,6 +51,7 @@ TEST_F(RewardedShowTest, TheOutcomeFollowsTheEventsTheSdkRaised) {
         EXPECT_EQ(video().ShowCount(), showsBefore + 1) << c.name;
         Step();
         EXPECT_TRUE(got.empty()) << c.name << ": nothing is known yet";
+        EXPECT_TRUE(controller->AdOnScreen()) << c.name;
         for (Ev e : c.events) e == Ev::Rewarded ? video().RaiseRewarded() : video().RaiseClosed();
         EXPECT_TRUE(got.empty()) << c.name << ": the callback runs in a frame, not inside the SDK's event";
         const std::uint64_t frame = engine.clock.frameCount + 1;
@@ -62,6 +63,7 @@ TEST_F(RewardedShowTest, TheOutcomeFollowsTheEventsTheSdkRaised) {
             Step(5);
         }
         EXPECT_EQ(Results(got), c.expected) << c.name;
+        EXPECT_EQ(controller->AdOnScreen(), got.empty()) << c.name << ": covers the game until its outcome";
         if (!got.empty()) {
             EXPECT_EQ(got[0].frame, frame) << c.name << ": in the first frame after the event";
             EXPECT_TRUE(got[0].afterDraw) << c.name << ": at the end of the frame";

@@ -59,8 +59,10 @@ TEST(Program, AScriptsDumpListsTheSoundsPlayedSinceTheLastDump) {
     std::ifstream in(f.path / "dump.json");
     nlohmann::json dump = nlohmann::json::parse(in);
     ASSERT_TRUE(dump["sounds"].is_array());
-    ASSERT_FALSE(dump["sounds"].empty()) << "the press on a cell plays a piano note";
-    EXPECT_EQ(dump["sounds"][0].get<std::string>().rfind("5/", 0), 0u) << dump["sounds"].dump();
+    ASSERT_EQ(dump["sounds"].size(), 2u) << dump["sounds"].dump();
+    EXPECT_EQ(dump["sounds"][0], "music") << "the background loop starts with the scene";
+    EXPECT_EQ(dump["sounds"][1].get<std::string>().rfind("5/", 0), 0u) << "the press on a cell plays a piano note";
+    EXPECT_EQ(dump["music"]["playing"], true);
 }
 
 TEST(Program, BadInputGetsAClearMessageAndItsExitCode) {

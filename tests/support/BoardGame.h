@@ -47,15 +47,15 @@ public:
     std::shared_ptr<std::vector<Played>> played = std::make_shared<std::vector<Played>>();
 
 protected:
-    Expected<std::shared_ptr<const AudioClip>> ReadClip(const std::string& name,
-                                                        const std::filesystem::path&) override {
-        return std::shared_ptr<const AudioClip>(std::make_shared<FakeClip>(name));
+    Expected<std::shared_ptr<const AudioClip>> ReadClip(const std::string& name, const std::filesystem::path&,
+                                                        ClipLoad load) override {
+        return std::shared_ptr<const AudioClip>(std::make_shared<FakeClip>(name, load));
     }
     void OnGroupVolumeChanged(const std::string&) override {}
 
 private:
     struct FakeClip : AudioClip {
-        explicit FakeClip(const std::string& name) : AudioClip(name, 0.5) {}
+        FakeClip(const std::string& name, ClipLoad load) : AudioClip(name, 0.5, load) {}
     };
     class Source : public AudioSource {
     public:
@@ -66,22 +66,25 @@ private:
             log_->push_back({Clip()->Name(), Group()});
             playing_ = true;
         }
-        void Stop() override { playing_ = false; }
-        void Pause() override {}
-        void UnPause() override {}
-        bool IsPlaying() const override { return playing_; }
-        bool IsPaused() const override { return false; }
+        void Stop() override { playing_ = paused_ = false; }
+        void Pause() override {
+            if (playing_) paused_ = true;
+        }
+        void UnPause() override { paused_ = false; }
+        bool IsPlaying() const override { return playing_ && !paused_; }
+        bool IsPaused() const override { return playing_ && paused_; }
 
     private:
         std::shared_ptr<std::vector<Played>> log_;
         bool playing_ = false;
+        bool paused_ = false;
     };
 
     static std::filesystem::path Folder() {
         const std::filesystem::path dir = std::filesystem::path(MB_BINARY_DIR) / "test-board-sound";
         std::filesystem::create_directories(dir / "5");
         for (const char* name : {"5/1", "5/2", "5/3", "5/4", "5/5", "5/6", "5/7", "click", "blocks_delete", "boost_add",
-                                 "boost_destroy", "combo", "result", "continue", "gift_take", "gift_alert"})
+                                 "boost_destroy", "combo", "result", "continue", "gift_take", "gift_alert", "music"})
             std::ofstream(dir / (std::string(name) + ".wav")).flush();
         return dir;
     }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "synth/Mastering.h"
+#include "synth/MusicLoop.h"
 #include "synth/NoiseSource.h"
 #include "synth/Voices.h"
 
@@ -141,7 +142,8 @@ const std::vector<std::pair<std::string, Recipe>>& Recipes() {
                   {"gift_take", GiftTake},
                   {"gift_alert", GiftAlert},
                   {"boost_add", BoostAdd},
-                  {"boost_destroy", BoostDestroy}});
+                  {"boost_destroy", BoostDestroy},
+                  {"music", MusicLoop::Synthesize}});
         return r;
     }();
     return recipes;
@@ -169,6 +171,8 @@ Samples SoundClips::Synthesize(const std::string& name) {
     assert(false && "unknown clip name");
     return {};
 }
+
+int SoundClips::SampleRate(const std::string& name) { return name == "music" ? MusicLoop::kSampleRate : kSampleRate; }
 
 double SoundClips::PianoFrequency(int note) {
     assert(note >= 1 && note <= 7);

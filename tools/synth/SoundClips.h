@@ -1,5 +1,6 @@
 // The recipe book of every clip the game plays, by the name the game asks for ("click",
-// "5/3", ...). The build writes each one to assets/sound/<name>.wav.
+// "5/3", ..., and "music", the background loop). The build writes each one to
+// assets/sound/<name>.wav.
 #pragma once
 
 #include <string>
@@ -13,9 +14,11 @@ public:
     static const std::vector<std::string>& Names();
     static bool Has(const std::string& name);
 
-    // The finished clip, mono at kSampleRate, the same on every run. name must be one of
-    // Names().
+    // The finished clip, mono at SampleRate(name), the same on every run. name must be one
+    // of Names().
     static Samples Synthesize(const std::string& name);
+    // The rate the clip is made and written at: kSampleRate, half of it for the music.
+    static int SampleRate(const std::string& name);
 
     // Pitch of piano note 1 ... 7, the major scale up from C5.
     static double PianoFrequency(int note);

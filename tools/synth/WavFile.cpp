@@ -22,7 +22,7 @@ int WavFile::Quantize(float sample) {
     return static_cast<int>(std::lround(clamped * 32767.0));
 }
 
-Expected<> WavFile::Write(const std::filesystem::path& path, const Samples& samples) {
+Expected<> WavFile::Write(const std::filesystem::path& path, const Samples& samples, int sampleRate) {
     constexpr std::uint16_t kChannels = 1;
     constexpr std::uint16_t kBits = 16;
     constexpr std::uint16_t kBlockAlign = kChannels * kBits / 8;
@@ -36,8 +36,8 @@ Expected<> WavFile::Write(const std::filesystem::path& path, const Samples& samp
     PutU32(bytes, 16);
     PutU16(bytes, 1);  // PCM
     PutU16(bytes, kChannels);
-    PutU32(bytes, kSampleRate);
-    PutU32(bytes, kSampleRate * kBlockAlign);
+    PutU32(bytes, static_cast<std::uint32_t>(sampleRate));
+    PutU32(bytes, static_cast<std::uint32_t>(sampleRate) * kBlockAlign);
     PutU16(bytes, kBlockAlign);
     PutU16(bytes, kBits);
     bytes += "data";

@@ -37,7 +37,9 @@ int main(int argc, char** argv) {
     }
     if (!ok) return 1;
     for (const auto& name : SoundClips::Names()) {
-        if (auto written = WavFile::Write(folder / (name + ".wav"), SoundClips::Synthesize(name)); !written) {
+        if (auto written =
+                WavFile::Write(folder / (name + ".wav"), SoundClips::Synthesize(name), SoundClips::SampleRate(name));
+            !written) {
             std::cerr << "synth: " << written.Why() << '\n';
             return 1;
         }

@@ -45,15 +45,15 @@ float AudioSource::EffectiveVolume() const {
 
 AudioDevice::AudioDevice(std::filesystem::path soundFolder) : folder_(std::move(soundFolder)) {}
 
-std::shared_ptr<const AudioClip> AudioDevice::LoadClip(const std::string& name) {
-    if (const auto it = clips_.find(name); it != clips_.end()) return it->second;
+std::shared_ptr<const AudioClip> AudioDevice::LoadClip(const std::string& name, ClipLoad load) {
+    if (const auto it = clips_.find(std::pair(name, load)); it != clips_.end()) return it->second;
     const std::filesystem::path file = folder_ / (name + ".wav");
     std::string why;
     std::shared_ptr<const AudioClip> clip;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         why = "the file is missing";
-    } else if (auto read = ReadClip(name, file)) {
+    } else if (auto read = ReadClip(name, file, load)) {
         clip = std::move(read).Value();
     } else {
         why = read.Why();
@@ -62,7 +62,7 @@ std::shared_ptr<const AudioClip> AudioDevice::LoadClip(const std::string& name) 
         Log::Error("Audio: no clip \"" + name + "\" (" + file.string() + ": " + why +
                    "); sources given it stay silent");
     }
-    clips_.emplace(name, clip);
+    clips_.emplace(std::pair(name, load), clip);
     return clip;
 }
 

@@ -14,6 +14,12 @@
 
 #include "platform/engine/Expected.h"
 
+// How a clip is held. Memory: decoded whole when loaded (the short effects: they start at
+// once and any number may overlap). Stream: read from its file while it plays (minutes of
+// music in a few kilobytes). A backend may play one stream at a time: a source that plays
+// a stream stops the stream another source was playing (that source is then not playing).
+enum class ClipLoad { Memory, Stream };
+
 // A loaded sound. Immutable; shared by every source that plays it.
 class AudioClip {
 public:
@@ -25,13 +31,16 @@ public:
     const std::string& Name() const { return name_; }
     // Playing time in seconds, from the file's header.
     double Length() const { return length_; }
+    ClipLoad Load() const { return load_; }
 
 protected:
-    AudioClip(std::string name, double length) : name_(std::move(name)), length_(length) {}
+    AudioClip(std::string name, double length, ClipLoad load = ClipLoad::Memory)
+        : name_(std::move(name)), length_(length), load_(load) {}
 
 private:
     std::string name_;
     double length_;
+    ClipLoad load_;
 };
 
 // Named volumes: a source's level is its own volume × its group's volume (× 0 when
@@ -117,9 +126,9 @@ public:
     AudioDevice& operator=(const AudioDevice&) = delete;
 
     // The clip <sound folder>/<name>.wav ("5/3" -> 5/3.wav), loaded on the first call and
-    // the same clip on later ones. A missing or unreadable file gives nullptr and one log
-    // line for that name, however often it is asked for.
-    std::shared_ptr<const AudioClip> LoadClip(const std::string& name);
+    // the same clip on later ones (per name and load). A missing or unreadable file gives
+    // nullptr and one log line for that name, however often it is asked for.
+    std::shared_ptr<const AudioClip> LoadClip(const std::string& name, ClipLoad load = ClipLoad::Memory);
 
     // A new source with no clip, not looping, volume 1, unmuted, in no group. Sources and
     // clips keep what they need of the device alive, so they may outlive this object.
@@ -136,9 +145,9 @@ public:
 protected:
     explicit AudioDevice(std::filesystem::path soundFolder);
 
-    // Loads one file; a failure says why (e.g. "not a RIFF/WAVE file").
+    // Loads one file, held as `load` says; a failure says why (e.g. "not a RIFF/WAVE file").
     virtual Expected<std::shared_ptr<const AudioClip>> ReadClip(const std::string& name,
-                                                                const std::filesystem::path& file) = 0;
+                                                                const std::filesystem::path& file, ClipLoad load) = 0;
     // Tells a live source of this device that its level changed.
     static void NotifyLevel(AudioSource& source) { source.OnLevelChanged(); }
     // A group's volume changed: the backend tells the live sources of that group.
@@ -149,5 +158,6 @@ protected:
 private:
     std::filesystem::path folder_;
     std::shared_ptr<AudioGroups> groups_ = std::make_shared<AudioGroups>();
-    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;  // nullptr: missing
+    // nullptr: missing
+    std::map<std::pair<std::string, ClipLoad>, std::shared_ptr<const AudioClip>, std::less<>> clips_;
 };

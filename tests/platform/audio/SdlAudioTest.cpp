@@ -69,6 +69,53 @@ TEST(SdlAudioTest, PlaysOnTheDummyDriver) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "\"missing\""));
 }
 
+// A streamed clip plays as the mixer's one music stream beside the channels; a second
+// stream started takes it over, and its first source is then not playing.
+TEST(SdlAudioTest, StreamsPlayOneAtATimeBesideTheEffects) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    TempSoundFolder sounds;
+    sounds.Add("music", {.frames = 44100 * 30});
+    sounds.Add("click", {.frames = 44100 * 30});
+    auto opened = SdlAudioDevice::Open(sounds.Path());
+    ASSERT_TRUE(opened) << opened.Why();
+    auto& device = *opened;
+
+    const auto stream = device->LoadClip("music", ClipLoad::Stream);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->Load(), ClipLoad::Stream);
+    EXPECT_NEAR(stream->Length(), 30.0, 1e-9);
+    EXPECT_NE(device->LoadClip("music"), stream) << "held in memory it is another clip";
+    EXPECT_EQ(device->LoadClip("music", ClipLoad::Stream), stream) << "loaded once";
+
+    auto music = device->CreateSource();
+    music->SetClip(stream);
+    music->SetLoop(true);
+    music->Play();
+    auto effect = device->CreateSource();
+    effect->SetClip(device->LoadClip("click"));
+    effect->Play();
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_TRUE(effect->IsPlaying());
+
+    music->SetVolume(0.3f);
+    music->Pause();
+    EXPECT_TRUE(music->IsPaused());
+    EXPECT_TRUE(effect->IsPlaying()) << "pausing the stream leaves the channels alone";
+    music->UnPause();
+    EXPECT_TRUE(music->IsPlaying());
+
+    auto other = device->CreateSource();
+    other->SetClip(stream);
+    other->Play();
+    EXPECT_TRUE(other->IsPlaying());
+    EXPECT_FALSE(music->IsPlaying()) << "the stream went to the newer source";
+    music->Stop();  // not its stream any more: nothing happens to the other's
+    EXPECT_TRUE(other->IsPlaying());
+    other->Stop();
+    EXPECT_FALSE(other->IsPlaying());
+    EXPECT_TRUE(effect->IsPlaying());
+}
+
 TEST(SdlAudioTest, OneMixerAProcessAndNoneWithoutADriver) {
     TempSoundFolder sounds;
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");

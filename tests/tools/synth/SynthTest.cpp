@@ -11,6 +11,7 @@
 
 #include "WavReader.h"
 #include "synth/Biquad.h"
+#include "synth/MusicLoop.h"
 #include "synth/SoundClips.h"
 #include "synth/WavFile.h"
 
@@ -64,11 +65,12 @@ TEST(SynthTest, EveryClipIsAWellFormedQuietEndedWavFile) {
     // Every clip the game asks for, and nothing it does not.
     std::vector<std::string> names = SoundClips::Names();
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(
-        names,
-        (std::vector<std::string>{"5/1", "5/2", "5/3", "5/4", "5/5", "5/6", "5/7", "back", "blocks_delete", "boost_add",
-                                  "boost_destroy", "click", "combo", "continue", "gift_alert", "gift_take", "result"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"5/1", "5/2", "5/3", "5/4", "5/5", "5/6", "5/7", "back", "blocks_delete",
+                                        "boost_add", "boost_destroy", "click", "combo", "continue", "gift_alert",
+                                        "gift_take", "music", "result"}));
     for (const auto& name : SoundClips::Names()) {
+        if (name == "music") continue;  // a loop, with its own checks below
         SCOPED_TRACE(name);
         std::string why;
         const auto wav = ReadWav(kSoundDir / (name + ".wav"), why);
@@ -92,6 +94,56 @@ TEST(SynthTest, EveryClipIsAWellFormedQuietEndedWavFile) {
         EXPECT_LT(MaxAbs(s, s.size() - 1, s.size()), 1e-3);
         EXPECT_LT(MaxAbs(s, s.size() - ms, s.size()), 0.01);
     }
+}
+
+// The background loop: minutes long, far quieter than the effects, steady, and without a
+// seam where it wraps round.
+TEST(SynthTest, TheMusicIsAQuietSteadyLoopWithoutASeam) {
+    std::string why;
+    const auto wav = ReadWav(kSoundDir / "music.wav", why);
+    ASSERT_TRUE(wav) << why;
+    EXPECT_EQ(wav->sampleRate, MusicLoop::kSampleRate);
+    EXPECT_EQ(SoundClips::SampleRate("music"), MusicLoop::kSampleRate);
+    const auto& s = wav->mono;
+    const std::size_t rate = wav->sampleRate;
+    EXPECT_NEAR(double(s.size()) / rate, 180.0, 1e-3) << "a few minutes";
+
+    // Far under every effect's peak, and nowhere near clipping.
+    double quietestEffect = 1;
+    for (const auto& name : SoundClips::Names()) {
+        if (name == "music") continue;
+        const auto effect = ReadWav(kSoundDir / (name + ".wav"), why);
+        ASSERT_TRUE(effect) << why;
+        quietestEffect = std::min(quietestEffect, MaxAbs(effect->mono, 0, effect->mono.size()));
+    }
+    EXPECT_LT(MaxAbs(s, 0, s.size()), quietestEffect / 2);
+    double mean = 0;
+    for (float v : s) mean += v;
+    EXPECT_LT(std::abs(mean / s.size()), 1e-3) << "DC offset";
+
+    // Steady: every 10 s holds music, within a few decibels of the whole.
+    const double whole = Rms(s);
+    EXPECT_GT(whole, 0.01) << "close to silence";
+    for (std::size_t from = 0; from + 10 * rate <= s.size(); from += 10 * rate) {
+        const double part = Rms(std::vector<float>(s.begin() + from, s.begin() + from + 10 * rate));
+        EXPECT_NEAR(20 * std::log10(part / whole), 0.0, 3.0) << "at " << from / rate << " s";
+    }
+
+    // The wrap from the last sample to the first steps no more than neighbours inside do,
+    // and the few milliseconds round it are as smooth as the rest.
+    std::vector<double> steps;
+    for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(double(s[i]) - s[i - 1]));
+    std::vector<double> sorted = steps;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() * 999 / 1000, sorted.end());
+    const double typicalLargeStep = sorted[sorted.size() * 999 / 1000];
+    EXPECT_LE(std::abs(double(s.front()) - s.back()), typicalLargeStep);
+    const std::size_t ms = rate / 1000;
+    double roughness = 0;
+    for (std::size_t k = 0; k < 20 * ms; ++k) {
+        const std::size_t i = (s.size() - 10 * ms + k) % s.size();
+        roughness = std::max(roughness, std::abs(double(s[(i + 1) % s.size()]) - s[i]));
+    }
+    EXPECT_LE(roughness, typicalLargeStep);
 }
 
 TEST(SynthTest, FilesHoldExactlyWhatTheRecipesMake) {

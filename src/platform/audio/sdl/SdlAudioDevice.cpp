@@ -21,6 +21,7 @@ class SdlSource;
 
 struct SdlAudioDevice::Core {
     ~Core() {
+        Mix_HaltMusic();
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -45,20 +46,30 @@ struct SdlAudioDevice::Core {
     std::vector<std::uint64_t> owners;                        // channel -> id of the source that last played on it
     std::unordered_map<std::uint64_t, AudioSource*> sources;  // live sources, for group changes
     std::uint64_t nextId = 1;
+    std::uint64_t streamOwner = 0;  // id of the source that last started the music stream
     bool playErrorLogged = false;
 };
 
 namespace {
+// Held in memory as a chunk (played on a mixer channel), or streamed from its file as the
+// mixer's one music stream.
 class SdlClip : public AudioClip {
 public:
     SdlClip(std::string name, double length, Mix_Chunk* chunk, std::shared_ptr<SdlAudioDevice::Core> core)
-        : AudioClip(std::move(name), length), chunk_(chunk), core_(std::move(core)) {}
-    ~SdlClip() override { Mix_FreeChunk(chunk_); }  // no source plays it any more
+        : AudioClip(std::move(name), length, ClipLoad::Memory), chunk_(chunk), core_(std::move(core)) {}
+    SdlClip(std::string name, double length, Mix_Music* music, std::shared_ptr<SdlAudioDevice::Core> core)
+        : AudioClip(std::move(name), length, ClipLoad::Stream), music_(music), core_(std::move(core)) {}
+    ~SdlClip() override {  // no source plays it any more
+        if (chunk_) Mix_FreeChunk(chunk_);
+        if (music_) Mix_FreeMusic(music_);
+    }
 
     Mix_Chunk* Chunk() const { return chunk_; }
+    Mix_Music* Music() const { return music_; }
 
 private:
-    Mix_Chunk* chunk_;
+    Mix_Chunk* chunk_ = nullptr;
+    Mix_Music* music_ = nullptr;
     std::shared_ptr<SdlAudioDevice::Core> core_;
 };
 
@@ -75,6 +86,10 @@ public:
 
     void Play() override {
         if (!Clip()) return;
+        if (Clip()->Load() == ClipLoad::Stream) {
+            PlayStream();
+            return;
+        }
         if (OwnsChannel()) {
             Mix_HaltChannel(channel_);
         } else {
@@ -94,22 +109,58 @@ public:
     void Stop() override {
         if (OwnsChannel()) Mix_HaltChannel(channel_);
         channel_ = -1;
+        if (OwnsStream()) {
+            Mix_HaltMusic();
+            core_->streamOwner = 0;
+        }
     }
     void Pause() override {
-        if (IsPlaying()) Mix_Pause(channel_);
+        if (!IsPlaying()) return;
+        if (OwnsStream()) {
+            Mix_PauseMusic();
+        } else {
+            Mix_Pause(channel_);
+        }
     }
     void UnPause() override {
-        if (IsPaused()) Mix_Resume(channel_);
+        if (!IsPaused()) return;
+        if (OwnsStream()) {
+            Mix_ResumeMusic();
+        } else {
+            Mix_Resume(channel_);
+        }
     }
-    bool IsPlaying() const override { return OwnsChannel() && Mix_Playing(channel_) != 0 && Mix_Paused(channel_) == 0; }
-    bool IsPaused() const override { return OwnsChannel() && Mix_Playing(channel_) != 0 && Mix_Paused(channel_) != 0; }
+    bool IsPlaying() const override {
+        if (OwnsStream()) return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+        return OwnsChannel() && Mix_Playing(channel_) != 0 && Mix_Paused(channel_) == 0;
+    }
+    bool IsPaused() const override {
+        if (OwnsStream()) return Mix_PlayingMusic() != 0 && Mix_PausedMusic() != 0;
+        return OwnsChannel() && Mix_Playing(channel_) != 0 && Mix_Paused(channel_) != 0;
+    }
 
 protected:
     void OnLevelChanged() override {
         if (OwnsChannel()) Mix_Volume(channel_, Level());
+        if (OwnsStream()) Mix_VolumeMusic(Level());
     }
 
 private:
+    // The mixer has one music stream: starting it takes it from whichever source had it.
+    void PlayStream() {
+        if (OwnsChannel()) Mix_HaltChannel(channel_);
+        channel_ = -1;
+        const auto& clip = static_cast<const SdlClip&>(*Clip());
+        core_->streamOwner = id_;
+        Mix_VolumeMusic(Level());
+        if (Mix_PlayMusic(clip.Music(), Loop() ? -1 : 1) == 0) return;
+        core_->streamOwner = 0;
+        if (!core_->playErrorLogged) {
+            core_->playErrorLogged = true;
+            Log::Error(std::string("Audio: cannot play \"") + Clip()->Name() + "\" (" + Mix_GetError() + ")");
+        }
+    }
+    bool OwnsStream() const { return core_->streamOwner == id_ && Clip() && Clip()->Load() == ClipLoad::Stream; }
     // Our channel, unless it finished and another source has taken it since.
     bool OwnsChannel() const {
         return channel_ >= 0 && static_cast<std::size_t>(channel_) < core_->owners.size() &&
@@ -145,9 +196,14 @@ SdlAudioDevice::~SdlAudioDevice() = default;
 std::unique_ptr<AudioSource> SdlAudioDevice::CreateSource() { return std::make_unique<SdlSource>(Groups(), core_); }
 
 Expected<std::shared_ptr<const AudioClip>> SdlAudioDevice::ReadClip(const std::string& name,
-                                                                    const std::filesystem::path& file) {
+                                                                    const std::filesystem::path& file, ClipLoad load) {
     const auto info = WavInfo::Read(file);
     if (!info) return Failure(info.Why());
+    if (load == ClipLoad::Stream) {
+        Mix_Music* music = Mix_LoadMUS(file.string().c_str());
+        if (music == nullptr) return Failure(Mix_GetError());
+        return std::shared_ptr<const AudioClip>(std::make_shared<SdlClip>(name, info->Seconds(), music, core_));
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
     if (chunk == nullptr) return Failure(Mix_GetError());
     return std::shared_ptr<const AudioClip>(std::make_shared<SdlClip>(name, info->Seconds(), chunk, core_));

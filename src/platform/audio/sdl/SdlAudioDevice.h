@@ -23,8 +23,8 @@ public:
     struct Core;  // the open mixer, shared with clips and sources so it closes after them
 
 protected:
-    Expected<std::shared_ptr<const AudioClip>> ReadClip(const std::string& name,
-                                                        const std::filesystem::path& file) override;
+    Expected<std::shared_ptr<const AudioClip>> ReadClip(const std::string& name, const std::filesystem::path& file,
+                                                        ClipLoad load) override;
     void OnGroupVolumeChanged(const std::string& group) override;
 
 private:

@@ -7,7 +7,7 @@
 namespace {
 class SilentClip : public AudioClip {
 public:
-    SilentClip(std::string name, double length) : AudioClip(std::move(name), length) {}
+    SilentClip(std::string name, double length, ClipLoad load) : AudioClip(std::move(name), length, load) {}
 };
 
 class SilentSource : public AudioSource {
@@ -58,8 +58,9 @@ std::unique_ptr<AudioSource> SilentAudioDevice::CreateSource() {
 }
 
 Expected<std::shared_ptr<const AudioClip>> SilentAudioDevice::ReadClip(const std::string& name,
-                                                                       const std::filesystem::path& file) {
+                                                                       const std::filesystem::path& file,
+                                                                       ClipLoad load) {
     const auto info = WavInfo::Read(file);
     if (!info) return Failure(info.Why());
-    return std::shared_ptr<const AudioClip>(std::make_shared<SilentClip>(name, info->Seconds()));
+    return std::shared_ptr<const AudioClip>(std::make_shared<SilentClip>(name, info->Seconds(), load));
 }

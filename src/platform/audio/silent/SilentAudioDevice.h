@@ -19,8 +19,8 @@ public:
     const char* BackendName() const override { return "silent"; }
 
 protected:
-    Expected<std::shared_ptr<const AudioClip>> ReadClip(const std::string& name,
-                                                        const std::filesystem::path& file) override;
+    Expected<std::shared_ptr<const AudioClip>> ReadClip(const std::string& name, const std::filesystem::path& file,
+                                                        ClipLoad load) override;
     // Levels are worked out when asked for: nothing to pass on.
     void OnGroupVolumeChanged(const std::string&) override {}
 
