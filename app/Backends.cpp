@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "app/SdlEventSource.h"
 #include "app/UiAdPresenter.h"
+#include "app/WindowMemory.h"
 #include "platform/ads/simulated/AdScheduler.h"
 #include "platform/ads/simulated/HeadlessAdPresenter.h"
 #include "platform/analytics/Analytics.h"
@@ -23,6 +25,7 @@
 #include "platform/host/Host.h"
 #include "platform/render/sdl/Png.h"
 #include "platform/render/sdl/RendererFactory.h"
+#include "platform/render/sdl/SdlWindowRenderer.h"
 #include "platform/store/sqlite/SqliteStore.h"
 
 namespace {
@@ -52,6 +55,17 @@ std::filesystem::path AssetsFolder(const AppOptions& o) {
     }
     return Host::DefaultAssetsDir();
 }
+
+// A window run without --window opens where the last one closed.
+void RememberedPlace(const AppOptions& o, const KeyValueStore& store, WindowOptions& w) {
+    if (o.windowGiven) return;
+    const std::optional<WindowPlacement> p = windowmemory::Load(store);
+    if (!p) return;
+    w.position = Vector2Int{p->windowed.x, p->windowed.y};
+    w.width = p->windowed.width;
+    w.height = p->windowed.height;
+    w.fullscreen = p->fullscreen;
+}
 }  // namespace
 
 std::unique_ptr<AudioDevice> OpenSound(bool wanted, std::filesystem::path soundFolder, std::function<double()> clock) {
@@ -73,6 +87,8 @@ Expected<AdsMode> ParseAdsMode(std::string_view mode) {
 AppBackends::AppBackends() = default;
 
 AppBackends::~AppBackends() {
+    // The window's place for the next run: the store outlives the engine's teardown.
+    if (window && store) windowmemory::Save(*store, window->Placement());
     // The analytics sink may point at a file of this run; a later run sets its own.
     Analytics::Reset();
 }
@@ -97,6 +113,9 @@ Expected<> AppBackends::Open(const AppOptions& o) {
     }
     assetsDir = AssetsFolder(o);
 
+    // Read-only, the store reads what is there and keeps the run in memory (it says so).
+    store = OpenSqliteStore(data / "store.sqlite");
+
     // --- drawing
     if (o.headless) {
         renderer = RendererFactory::CreateOffscreen({o.windowWidth, o.windowHeight});
@@ -106,6 +125,7 @@ Expected<> AppBackends::Open(const AppOptions& o) {
         w.width = o.windowWidth;
         w.height = o.windowHeight;
         w.software = o.softwareRender;
+        RememberedPlace(o, *store, w);
         WindowOpenResult window = RendererFactory::OpenWindow(w);
         if (!window.renderer) {
             if (window.noDisplay) {
@@ -115,9 +135,14 @@ Expected<> AppBackends::Open(const AppOptions& o) {
             return Failure("cannot open the window: " + window.renderer.Why());
         }
         renderer = std::move(*window.renderer);
+        this->window = dynamic_cast<SdlWindowRenderer*>(renderer.get());
         windowEvents = std::make_unique<SdlEventSource>();
+        if (SdlWindowRenderer* opened = this->window)
+            windowEvents->onFullscreenKey = [opened] { opened->SetFullscreen(!opened->Fullscreen()); };
         const Vector2Int px = renderer->OutputSize();
-        windowEvents->pixelScale = static_cast<float>(px.x) / static_cast<float>(o.windowWidth);
+        int units = o.windowWidth, unused = 0;  // the window's width in screen units (it may be remembered)
+        if (this->window) SDL_GetWindowSize(this->window->Window(), &units, &unused);
+        windowEvents->pixelScale = static_cast<float>(px.x) / static_cast<float>(std::max(units, 1));
         windowEvents->outputSize = {static_cast<float>(px.x), static_cast<float>(px.y)};
     }
     device->SetScreenCapture([r = renderer.get()](const std::optional<ScreenArea>& area) -> Device::Png {
@@ -137,11 +162,9 @@ Expected<> AppBackends::Open(const AppOptions& o) {
         clock = std::make_unique<SystemWallClock>();
     }
 
-    // --- storage, sound, analytics
+    // --- sound, analytics
     if (std::error_code ec; !std::filesystem::is_directory(assetsDir / "sound", ec))
         Log::Warning("No sound clips in " + (assetsDir / "sound").string() + ": the game plays without sound");
-    // Read-only, the store reads what is there and keeps the run in memory (it says so).
-    store = OpenSqliteStore(data / "store.sqlite");
     audio = OpenSound(!o.headless, assetsDir / "sound", EngineTime);
     recorder = std::make_shared<RecordingSink>();
     if (saving)

@@ -28,6 +28,7 @@ class VirtualWallClock;
 class RecordingSink;
 class SdlDevice;
 class SdlEventSource;
+class SdlWindowRenderer;
 
 struct AppBackends {
     std::unique_ptr<SdlDevice> device;
@@ -35,6 +36,7 @@ struct AppBackends {
     // game is still read), and no log or analytics file is written.
     bool saving = true;
     std::unique_ptr<Renderer> renderer;
+    SdlWindowRenderer* window = nullptr;           // the renderer when it is a window, else null
     std::unique_ptr<SdlEventSource> windowEvents;  // null when headless
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<AudioDevice> audio;

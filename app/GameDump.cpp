@@ -222,5 +222,7 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
             timers[t.nameTimer] = {{"time", t.time.Value()}, {"max", t.maxTime}, {"off", t.isTimeOff.Value()}};
     j["timers"] = timers;
     j["music"] = MusicJson();
+    // The drawing surface in pixels: the window's (it may have been resized) or the offscreen frame's.
+    j["screen"] = {{"width", engine.screenSize.x}, {"height", engine.screenSize.y}};
     return j;
 }

@@ -44,6 +44,7 @@ Expected<> Window(const std::string& text, AppOptions& out) {
     if (!w || !h) return fail();
     out.windowWidth = *w;
     out.windowHeight = *h;
+    out.windowGiven = true;
     return {};
 }
 }  // namespace

@@ -17,6 +17,7 @@ struct AppOptions {
     std::string scene;      // start here instead of the first scene
     int windowWidth = 540;
     int windowHeight = 960;
+    bool windowGiven = false;  // --window was given: it wins over the remembered size
     std::string ads = "simulated";
     int fps = 60;
     long frames = -1;             // headless: stop after this many frames (-1: run until quit)

@@ -93,6 +93,9 @@ void SdlEventSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
                 case SDLK_BACKSPACE: out.push_back(TextEvent("\b")); break;
                 case SDLK_RETURN:
                 case SDLK_KP_ENTER: out.push_back(TextEvent("\n")); break;
+                case SDLK_F11:
+                    if (onFullscreenKey && e.key.repeat == 0) onFullscreenKey();
+                    break;
                 default: break;
             }
             break;

@@ -1,10 +1,11 @@
 // Turns the window's SDL events into the engine's input events: the mouse and the first
 // finger are pointer 0, further fingers 1, 2, …; Escape and the Android back key are the
 // back key; typed text, backspace ("\b") and Enter ("\n") are text events; the window
-// being hidden or minimised is an app pause, shown again a resume.
+// being hidden or minimised is an app pause, shown again a resume; F11 toggles fullscreen.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
     // displays draw more pixels than the window has points).
     float pixelScale = 1;
     Vector2 outputSize{540, 960};  // finger positions arrive as fractions of this
+    // F11: the window goes fullscreen or back (the window's own business, not the game's).
+    std::function<void()> onFullscreenKey;
 
     void Poll(std::vector<InputEvent>& out) override;
     // Waits up to `ms` for an event (0: just look); true when one is waiting.

@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "platform/render/sdl/RendererFactory.h"
+#include "platform/render/sdl/SdlWindowRenderer.h"
+#include "platform/render/sdl/WindowPlacement.h"
 #include "support/ScopedEnv.h"
 
 namespace {
@@ -68,4 +71,61 @@ TEST(WindowRendererTest, OnARealDisplayItPaintsPresentsAndCaptures) {
     PaintPresentCapture(window);
 }
 
+}  // namespace
+
+namespace {
+// Where a remembered frame opens on the displays there are: where it was while its top edge
+// is on one of them, else centred on the primary display; never larger than its display.
+TEST(WindowPlacementTest, ARememberedFrameOpensOnADisplayThatIsThere) {
+    const DesktopRect primary{0, 0, 1920, 1080}, right{1920, 0, 1280, 1024};
+    struct Case {
+        const char* name;
+        DesktopRect wanted;
+        std::vector<DesktopRect> displays;
+        DesktopRect opens;
+        bool moved;
+    };
+    const std::vector<Case> cases = {
+        {"on the primary display", {100, 50, 540, 960}, {primary}, {100, 50, 540, 960}, false},
+        {"on the second display", {2000, 10, 540, 960}, {primary, right}, {2000, 10, 540, 960}, false},
+        {"the second display is gone", {2000, 10, 540, 960}, {primary}, {690, 60, 540, 960}, true},
+        {"only its bottom is on a display", {100, -900, 540, 960}, {primary}, {690, 60, 540, 960}, true},
+        {"taller than its display", {100, 50, 540, 1400}, {primary}, {100, 0, 540, 1080}, false},
+        {"taller than the primary it comes back to", {5000, 0, 600, 2000}, {primary}, {660, 0, 600, 1080}, true},
+        {"smaller than a window may be", {100, 50, 20, 30}, {primary}, {100, 50, 120, 120}, false},
+        {"no display known", {-3000, -3000, 540, 960}, {}, {-3000, -3000, 540, 960}, false},
+    };
+    for (const Case& c : cases) {
+        const FittedPlacement f = FitToDisplays({c.wanted, true}, c.displays, 120);
+        EXPECT_EQ(f.placement.windowed, c.opens) << c.name;
+        EXPECT_EQ(f.moved, c.moved) << c.name;
+        EXPECT_TRUE(f.placement.fullscreen) << c.name << ": fullscreen is kept";
+    }
+}
+
+// On SDL's offscreen video driver: F11's fullscreen and back keeps the windowed frame.
+TEST(WindowPlacementTest, FullscreenAndBackKeepsTheWindowedFrame) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    WindowOptions w;
+    w.width = 400;
+    w.height = 600;
+    w.position = Vector2Int{30, 40};
+    auto result = RendererFactory::OpenWindow(w);
+    ASSERT_TRUE(result.renderer) << result.renderer.Why();
+    auto* window = dynamic_cast<SdlWindowRenderer*>(result.renderer->get());
+    ASSERT_NE(window, nullptr);
+    const WindowPlacement before = window->Placement();
+    EXPECT_EQ(before.windowed.width, 400);
+    EXPECT_EQ(before.windowed.height, 600);
+    EXPECT_FALSE(before.fullscreen);
+
+    window->SetFullscreen(true);
+    EXPECT_TRUE(window->Fullscreen());
+    EXPECT_EQ(window->Placement().windowed, before.windowed) << "remembered while fullscreen";
+    EXPECT_TRUE(window->Placement().fullscreen);
+    window->SetFullscreen(false);
+    EXPECT_FALSE(window->Fullscreen());
+    EXPECT_EQ(window->Placement().windowed.width, 400);
+    EXPECT_EQ(window->Placement().windowed.height, 600);
+}
 }  // namespace

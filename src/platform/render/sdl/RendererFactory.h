@@ -4,10 +4,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Expected.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/sdl/WindowPlacement.h"
 
 struct WindowOptions {
     std::string title = "Mirabloc Puzzle";
@@ -17,6 +19,11 @@ struct WindowOptions {
     bool vsync = true;
     // Skip the accelerated renderer (under a virtual display it is a slow emulation).
     bool software = false;
+    // Where the window's top left corner goes, in desktop coordinates; none: centred. A
+    // frame placed on no display that is there comes back centred on the primary one
+    // (FitToDisplays), and one larger than its display is shrunk to it.
+    std::optional<Vector2Int> position;
+    bool fullscreen = false;  // covering its display (F11 toggles it)
 };
 
 struct WindowOpenResult {

@@ -43,10 +43,21 @@ WindowOpenResult SdlWindowRenderer::Open(const WindowOptions& window, const Rend
     // either, or a virtual display still pays for a GL context.
     if (window.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (window.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    r->window_ = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window.width,
-                                  window.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = window.width, height = window.height;
+    if (window.position) {
+        const FittedPlacement fitted =
+            FitToDisplays({{window.position->x, window.position->y, width, height}, false}, Displays(), kMinSide);
+        const DesktopRect& f = fitted.placement.windowed;
+        if (fitted.moved)
+            Log::Info("Render: the window's place (" + std::to_string(window.position->x) + ", " +
+                      std::to_string(window.position->y) + ") is on no display now; it opens on the primary one");
+        x = f.x, y = f.y, width = f.width, height = f.height;
+    }
+    r->window_ = SDL_CreateWindow(window.title.c_str(), x, y, width, height, flags);
     if (!r->window_) { return failed(std::string("the window cannot be opened (") + SDL_GetError() + ")"); }
     r->windowId_ = SDL_GetWindowID(r->window_);
+    r->lastWindowed_ = r->WindowedFrame();
+    if (window.fullscreen) r->SetFullscreen(true);
     if (!window.software) {
         const Uint32 accelerated = SDL_RENDERER_ACCELERATED | (window.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         r->renderer_ = SDL_CreateRenderer(r->window_, -1, accelerated);
@@ -66,6 +77,48 @@ WindowOpenResult SdlWindowRenderer::Open(const WindowOptions& window, const Rend
     r->UsePainter(r->renderer_);
     if (SDL_RenderTargetSupported(r->renderer_)) r->MakeFrameTexture(r->OutputSize());
     return WindowOpenResult{std::unique_ptr<Renderer>(std::move(r)), false};
+}
+
+DesktopRect SdlWindowRenderer::WindowedFrame() const {
+    DesktopRect r;
+    SDL_GetWindowPosition(window_, &r.x, &r.y);
+    SDL_GetWindowSize(window_, &r.width, &r.height);
+    return r;
+}
+
+bool SdlWindowRenderer::Fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+WindowPlacement SdlWindowRenderer::Placement() const {
+    const bool full = Fullscreen();
+    return {full ? lastWindowed_ : WindowedFrame(), full};
+}
+
+void SdlWindowRenderer::SetFullscreen(bool on) {
+    if (on == Fullscreen()) return;
+    if (on) lastWindowed_ = WindowedFrame();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Render: the window cannot ") + (on ? "go fullscreen" : "leave fullscreen") + " (" +
+                     SDL_GetError() + ")");
+        return;
+    }
+    if (!on) {
+        SDL_SetWindowSize(window_, lastWindowed_.width, lastWindowed_.height);
+        SDL_SetWindowPosition(window_, lastWindowed_.x, lastWindowed_.y);
+    }
+    Invalidate();
+}
+
+std::vector<DesktopRect> SdlWindowRenderer::Displays() {
+    std::vector<DesktopRect> out;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayUsableBounds(i, &b) == 0 || SDL_GetDisplayBounds(i, &b) == 0)
+            out.push_back({b.x, b.y, b.w, b.h});
+    }
+    return out;
 }
 
 int SdlWindowRenderer::WatchEvents(void* self, SDL_Event* event) {

@@ -21,6 +21,7 @@ public:
     // The window, or why none opens (with noDisplay set when there is no display at all).
     // RendererFactory::OpenWindow hands this on.
     static WindowOpenResult Open(const WindowOptions& window, const RendererOptions& options);
+    static constexpr int kMinSide = 120;  // screen units: a frame is never placed smaller
     ~SdlWindowRenderer() override;
 
     bool Present() override;
@@ -28,6 +29,13 @@ public:
     const char* BackendName() const override { return backendName_.c_str(); }
 
     SDL_Window* Window() const { return window_; }
+    // Where the window is now (the windowed frame it last had while it is fullscreen).
+    WindowPlacement Placement() const;
+    bool Fullscreen() const;
+    // Covers its display, or goes back to the windowed frame it had.
+    void SetFullscreen(bool on);
+    // The usable area of every display, the primary one first; empty when SDL cannot say.
+    static std::vector<DesktopRect> Displays();
     uint32_t WindowId() const { return windowId_; }
     bool Accelerated() const { return accelerated_; }
 
@@ -38,7 +46,10 @@ private:
     bool MakeFrameTexture(Vector2Int size);
     static int WatchEvents(void* self, SDL_Event* event);
 
+    DesktopRect WindowedFrame() const;
+
     bool videoStarted_ = false;
+    DesktopRect lastWindowed_;  // the frame before going fullscreen
     bool watching_ = false;
     SDL_Window* window_ = nullptr;
     uint32_t windowId_ = 0;
