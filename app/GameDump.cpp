@@ -4,6 +4,7 @@
 #include "board/BlockSelected.h"
 #include "board/FieldController.h"
 #include "gameflow/DataSaveCodec.h"
+#include "gameflow/LifetimeStats.h"
 #include "gameflow/ProgressManager.h"
 #include "platform/device/Device.h"
 #include "platform/host/Host.h"
@@ -224,5 +225,7 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
     j["music"] = MusicJson();
     // The drawing surface in pixels: the window's (it may have been resized) or the offscreen frame's.
     j["screen"] = {{"width", engine.screenSize.x}, {"height", engine.screenSize.y}};
+    // The lifetime statistics as the game counts them now (the stored form).
+    j["stats"] = nlohmann::ordered_json::parse(LifetimeStats::Stored().ToJson());
     return j;
 }

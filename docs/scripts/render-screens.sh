@@ -22,6 +22,13 @@ run() {
   echo "$dir"
 }
 
+# again DIR SIZE LANG SCRIPT: one more headless run in the folder (and data folder) of an earlier one.
+again() {
+  (cd "$1" && "$game" --headless --seed 5 --window "$2" --lang "$3" --data-dir "$1/data" \
+    --script "$root/docs/scripts/$4" >"$1/log-again.txt" 2>&1) ||
+    { cat "$1/log-again.txt" >&2; echo "render-screens: $4 at $2 ($3) failed" >&2; exit 1; }
+}
+
 for size in 540x960 1080x1920; do
   dir=$(run moves "$size" en moves-demo.txt)
   cp "$dir/board-moves.png" "$screens/board-moves-$size.png"
@@ -34,6 +41,9 @@ for size in 540x960 1080x1920; do
     cp "$dir/data/shares/share-1.png" "$screens/hud-share-$lang-$size.png"
     dir=$(run settings "$size" "$lang" settings-exit.txt)
     for shot in pause settings exit; do cp "$dir/$shot.png" "$screens/$shot-$lang-$size.png"; done
+    dir=$(run stats "$size" "$lang" game-over.txt)
+    again "$dir" "$size" "$lang" statistics.txt
+    cp "$dir/statistics.png" "$screens/statistics-$lang-$size.png"
     dir=$(run gifts "$size" "$lang" gifts-and-shop.txt)
     for shot in gift-window gift-counting gift-ready bonus shop; do cp "$dir/$shot.png" "$screens/$shot-$lang-$size.png"; done
   done

@@ -126,6 +126,8 @@ void BoostController::DownBlock(const FieldController::CellEvent& e) {
         board->MoveModBlocks();
         pm->ds.boost1 -= 1;
         pm->SaveMove();
+        board->moveResolved.OnNext(
+            {FieldController::MoveResolved::Kind::AddBlock, board->linesFound, board->blocksRemoved});
         board->CheckLose();
         KSound::Play(clips::kBoostAdd);
         Analytics::Send("click", {{"boostAdd", true}});
@@ -138,6 +140,7 @@ void BoostController::DownBlock(const FieldController::CellEvent& e) {
         board->ClearCellsWithoutBlock();
         pm->ds.boost2 -= 1;
         pm->SaveMove();
+        board->moveResolved.OnNext({FieldController::MoveResolved::Kind::RemoveBlock, 0, 0});
         KSound::Play(clips::kBoostDestroy);
         Analytics::Send("click", {{"boostRemove", true}});
     }

@@ -305,6 +305,7 @@ void FieldController::SpawnRemoveMove() {
     RemoveModBlocks();
     MoveModBlocks();
     pm->SaveMove();
+    moveResolved.OnNext({MoveResolved::Kind::Figure, linesFound, blocksRemoved});
     CheckLose();
     PlaySoundPiano();
     Vibrate(kMoveVibrationMs);
@@ -343,6 +344,8 @@ void FieldController::FindLineBlockRemove() {
         for (int y = 0; y < h && full; ++y) full = field->GetCellToPos({x, y})->isFilled;
         fullColumn[static_cast<std::size_t>(x)] = full;
     }
+    linesFound = static_cast<int>(std::count(fullRow.begin(), fullRow.end(), true) +
+                                  std::count(fullColumn.begin(), fullColumn.end(), true));
     // The rows between a removed row and the middle close the gap: the lower half moves
     // up, the upper half down (the removed row is gone before any shift is carried out).
     for (int r = 0; r < h / 2; ++r) {
@@ -407,6 +410,7 @@ void FieldController::RemoveModBlocks() {
         if (Block* b = ref.Get(); b && b->isModRemove) marked.push_back(b);
     for (Block* b : marked) RemoveBlock(b);
     const int n = static_cast<int>(marked.size());
+    blocksRemoved = n;
     if (n < 2) return;
     if (ProgressManager* pm = NeedInst<ProgressManager>("scoring removed blocks")) pm->AddScore(PointsForRemoved(n));
     KSound::Play(clips::kBlocksDelete);

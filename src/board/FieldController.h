@@ -85,6 +85,18 @@ public:
     void Init();
 
     // --- move resolution
+    // One resolved move, for whoever keeps count: a placed figure, or a boost used (which
+    // may clear lines too). Published after the move was saved and before the lose check.
+    struct MoveResolved {
+        enum class Kind { Figure, AddBlock, RemoveBlock } kind = Kind::Figure;
+        int lines = 0;   // full rows and columns cleared
+        int blocks = 0;  // blocks those lines took away
+    };
+    rx::Subject<MoveResolved> moveResolved;
+    // What the last FindLineBlockRemove found and the last RemoveModBlocks took away.
+    int linesFound = 0;
+    int blocksRemoved = 0;
+
     // A release of the primary pointer: a traced figure on offer is placed, its slot dealt
     // again, full lines removed and scored, the move saved, the lose check run.
     void SpawnRemoveMove();

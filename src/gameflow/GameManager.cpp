@@ -8,6 +8,7 @@
 #include "board/Field.h"
 #include "board/FieldController.h"
 #include "gameflow/KShareData.h"
+#include "gameflow/LifetimeStats.h"
 #include "gameflow/MsgBase.h"
 #include "gameflow/ProgressManager.h"
 #include "platform/engine/Engine.h"
@@ -173,6 +174,7 @@ void GameManager::RestartGame() {
 
 void GameManager::ResetForNewGame() {
     Ads::MarletController::SceneLoading();
+    if (auto* stats = LifetimeStats::Inst()) stats->EndGame();  // a game left for a new one still counts
     if (auto* p = need(ProgressManager::Inst(), "the progress record")) p->SetNewGame();
     if (auto* fc = need(FieldController::Inst(), "the board controller")) {
         fc->ClearBlocks();

@@ -4,6 +4,7 @@
 #include "ads/MarletController.h"
 #include "board/ComboViewer.h"
 #include "gameflow/GameManager.h"
+#include "gameflow/LifetimeStats.h"
 #include "gameflow/ProgressManager.h"
 #include "gameflow/Setting.h"
 #include "platform/engine/GameObject.h"
@@ -22,6 +23,7 @@
 #include "scenes/PauseWindows.h"
 #include "scenes/ResultWindow.h"
 #include "scenes/ShopPanel.h"
+#include "scenes/StatsWindow.h"
 #include "screens/BackgroundMusic.h"
 #include "services/KSaveOrShareMedia.h"
 
@@ -63,6 +65,9 @@ void BuildGameScene() {
 
     // The windows that stop the game or wait over it: pause, settings, exit.
     BuildPauseWindows();
+    // The lifetime statistics: counted as the game is played, shown from the settings.
+    GameObject::Create("LifetimeStats", nullptr)->AddComponent<LifetimeStats>();
+    BuildStatsWindow();
 }
 
 }  // namespace scenes

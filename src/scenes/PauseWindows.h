@@ -9,7 +9,7 @@ namespace scenes {
 
 struct PauseWindowsLayout {
     static constexpr float kCardWidth = 820;
-    static constexpr float kSettingsCardHeight = 1140;
+    static constexpr float kSettingsCardHeight = 1305;
     static constexpr float kExitCardHeight = 660;
     static constexpr float kCardY = 150;       // above the canvas centre: the banner strip stays free
     static constexpr float kBadge = 180;       // the round badge over a card's top edge

@@ -1,6 +1,7 @@
 // The settings window: a slate card under a gear badge, three switch rows (each a kit
 // switch whose round picture is filled while the switch is on and an outline with a slash
-// while it is off), two link rows and a round close button at the card's corner.
+// while it is off), three link rows (the store, the privacy page, the statistics) and a
+// round close button at the card's corner.
 #include <cmath>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "scenes/PauseWindowParts.h"
 #include "scenes/PauseWindows.h"
 #include "screens/SettingScreen.h"
+#include "screens/StatsScreen.h"
 #include "uikit/KButtonSwitch.h"
 
 namespace scenes {
@@ -57,6 +59,12 @@ float Shield(Vector2 u) {
     const float tick = P::Union(P::Segment(u, {0.37f, 0.5f}, {0.47f, 0.4f}, 0.045f),
                                 P::Segment(u, {0.47f, 0.4f}, {0.64f, 0.6f}, 0.045f));
     return P::Subtract(body, tick);
+}
+// Three rising bars: the statistics.
+float Bars(Vector2 u) {
+    float d = P::Box(u, {0.3f, 0.36f}, {0.08f, 0.12f}, 0.03f);
+    d = P::Union(d, P::Box(u, {0.5f, 0.45f}, {0.08f, 0.21f}, 0.03f));
+    return P::Union(d, P::Box(u, {0.7f, 0.54f}, {0.08f, 0.3f}, 0.03f));
 }
 float Chevron(Vector2 u) {
     return P::Union(P::Segment(u, {0.38f, 0.22f}, {0.64f, 0.5f}, 0.07f),
@@ -162,6 +170,7 @@ void BuildSettingsWindow() {
     SwitchRow(card, "VibrationSwitch", top - 2 * step, ButtonType::vibro, Phone, "Vibration", "Вибрация");
     LinkRow(card, "MoreGames", SettingScreen::kMoreAction, top - 3 * step - 30, Blocks, "More games", "Другие игры");
     LinkRow(card, "Policy", SettingScreen::kPolicyAction, top - 4 * step - 30, Shield, "Privacy policy", "Приватность");
+    LinkRow(card, "Statistics", StatsScreen::kOpenAction, top - 5 * step - 30, Bars, "Statistics", "Статистика");
 
     content->SetActive(false);
 }

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -14,6 +15,7 @@
 
 #include "gameflow/DataSaveCodec.h"
 #include "gameflow/ProgressManager.h"
+#include "gameflow/StatsData.h"
 #include "platform/engine/Expected.h"
 #include "platform/nrbf/Base64.h"
 #include "platform/store/sqlite/SqliteStore.h"
@@ -200,6 +202,36 @@ int Export(const Context& c) {
     return c.Fail("no record under \"" + c.key + "\"");
 }
 
+// The lifetime statistics, one "name: value" line each, then the last games' scores.
+int Stats(const Context& c) {
+    auto store = OpenStore(c, Access::Look);
+    if (!store) return c.Fail(store.Why());
+    StatsData s;
+    if ((*store)->HasKey(StatsData::kKey)) {
+        auto read = StatsData::FromJson((*store)->GetString(StatsData::kKey));
+        if (!read)
+            return c.Fail("the statistics under \"" + std::string(StatsData::kKey) + "\" cannot be read (" +
+                          read.Why() + "); the game keeps them aside and counts afresh");
+        s = std::move(read).Value();
+    }
+    char average[32];
+    std::snprintf(average, sizeof average, "%.1f", s.AverageScore());
+    c.env.out << "games played: " << s.gamesPlayed << "\n"
+              << "best score: " << s.bestScore << "\n"
+              << "average score: " << average << "\n"
+              << "lines cleared: " << s.linesCleared << "\n"
+              << "blocks cleared: " << s.blocksCleared << "\n"
+              << "longest game: " << s.longestGame << " moves\n"
+              << "boosts used: " << s.boostsUsed << "\n"
+              << "continues taken: " << s.continuesTaken << "\n"
+              << "time played: " << FormatPlayTime(s.secondsPlayed) << "\n"
+              << "moves of the game going on: " << s.currentMoves << "\n"
+              << "last games' scores (oldest first):";
+    for (std::int64_t score : s.recentScores) c.env.out << " " << score;
+    c.env.out << "\n";
+    return kOk;
+}
+
 int Import(const Context& c, bool raw) {
     const std::string text = ReadAll(c.env.in);
     if (!raw) {
@@ -294,6 +326,7 @@ int SaveTool::Run(const std::vector<std::string>& args, SaveToolEnv env) {
     app.add_subcommand("check", "exit 1 with the reason when the Base64 record on standard input does not decode");
     app.add_subcommand("show", "the stored record, its last good copy and any set-aside copies, decoded");
     app.add_subcommand("export", "the stored record's text");
+    app.add_subcommand("stats", "the lifetime statistics: games, scores, lines, time played");
     bool raw = false;
     app.add_subcommand("import", "store the record read from standard input")
         ->add_flag("--raw", raw, "store it even when it does not decode");
@@ -331,6 +364,7 @@ int SaveTool::Run(const std::vector<std::string>& args, SaveToolEnv env) {
     if (app.got_subcommand("check")) return Check(c);
     if (app.got_subcommand("show")) return Show(c);
     if (app.got_subcommand("export")) return Export(c);
+    if (app.got_subcommand("stats")) return Stats(c);
     if (app.got_subcommand("import")) return Import(c, raw);
     if (prefs->got_subcommand("list")) return PrefsList(c);
     if (prefs->got_subcommand("set")) {

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "gameflow/ProgressManager.h"
+#include "gameflow/StatsData.h"
 #include "platform/engine/Log.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "save/GameDataFolder.h"
@@ -405,4 +406,32 @@ TEST_F(DataFolderTest, TheProgramRunsFromTheShell) {
     EXPECT_EQ(sh(tool + " nonsense 2> /dev/null"), 2);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(DataFolderTest, StatsPrintsTheLifetimeStatisticsAndRefusesOnesThatCannotBeRead) {
+    {
+        StatsData s;
+        s.linesCleared = 12;
+        s.blocksCleared = 121;
+        s.boostsUsed = 2;
+        s.secondsPlayed = 3723;
+        for (int score : {40, 60}) {
+            s.currentMoves = score / 10;
+            s.EndGame(score);
+        }
+        Store()->SetString(StatsData::kKey, s.ToJson());
+    }
+    Outcome o = In({"stats"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    for (const char* line : {"games played: 2\n", "best score: 60\n", "average score: 50.0\n", "lines cleared: 12\n",
+                             "blocks cleared: 121\n", "longest game: 6 moves\n", "boosts used: 2\n",
+                             "time played: 1:02:03\n", "last games' scores (oldest first): 40 60\n"})
+        EXPECT_NE(o.out.find(line), std::string::npos) << line << o.out;
+
+    Store()->SetString(StatsData::kKey, "{\"gamesPlayed\": \"two\"}");
+    o = In({"stats"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("cannot be read (\"gamesPlayed\" is not a whole number"), std::string::npos) << o.err;
+}
 }  // namespace

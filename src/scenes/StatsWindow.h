@@ -1,0 +1,10 @@
+// The statistics window: a slate card under a badge with a chart, nine rows of a name and
+// a value, and the last games' scores as bars; modal, in both languages.
+#pragma once
+
+namespace scenes {
+struct StatsWindowLayout {
+    static constexpr int kOrder = 25;  // over the settings window it is opened from
+};
+void BuildStatsWindow();
+}  // namespace scenes
