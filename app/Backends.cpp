@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/AssetFolder.h"
 #include "app/SdlEventSource.h"
 #include "app/UiAdPresenter.h"
 #include "app/WindowMemory.h"
@@ -45,15 +46,9 @@ private:
 // The engine's unscaled time while one runs (the silent sound's clock).
 double EngineTime() { return Engine::Exists() ? Engine::Current().clock.unscaledTime : 0.0; }
 
+// --assets, else the installed game's share folder, else the build's (app/AssetFolder.h).
 std::filesystem::path AssetsFolder(const AppOptions& o) {
-    if (!o.assetsDir.empty()) return o.assetsDir;
-    if (char* base = SDL_GetBasePath()) {
-        // An installed game keeps its assets beside the program's share folder.
-        const std::filesystem::path installed = std::filesystem::path(base) / ".." / "share" / "mirabloc" / "assets";
-        SDL_free(base);
-        if (std::error_code ec; std::filesystem::is_directory(installed, ec)) return installed;
-    }
-    return Host::DefaultAssetsDir();
+    return FindAssets({o.assetsDir, RunningProgramDir(), Host::DefaultAssetsDir()}).folder;
 }
 
 // A window run without --window opens where the last one closed.
@@ -163,8 +158,6 @@ Expected<> AppBackends::Open(const AppOptions& o) {
     }
 
     // --- sound, analytics
-    if (std::error_code ec; !std::filesystem::is_directory(assetsDir / "sound", ec))
-        Log::Warning("No sound clips in " + (assetsDir / "sound").string() + ": the game plays without sound");
     audio = OpenSound(!o.headless, assetsDir / "sound", EngineTime);
     recorder = std::make_shared<RecordingSink>();
     if (saving)

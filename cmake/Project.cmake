@@ -1,5 +1,8 @@
 # Helpers shared by every folder of the project.
 
+# The install layout (bin/, share/, …) every folder's install rules use.
+include(GNUInstallDirs)
+
 # mb_library(NAME <target> [DEPS <targets>...])
 # A static library made of every .cpp in the calling folder (backend subfolders are
 # libraries of their own, see mb_add_backends). Our own code builds with warnings as errors.

@@ -19,6 +19,8 @@ packages=(
   xvfb xauth
   # measuring and drawing spectrograms of the synthesized sounds
   sox
+  # the installed game's checks: the desktop entry and AppStream validators; dpkg-shlibdeps for the .deb
+  desktop-file-utils appstream dpkg-dev
 )
 # Extra packages for the CI-only checks (tools/nrbf-reference, the reference formatter) are opt-in.
 if [[ "${MB_WITH_ORACLE:-0}" == "1" ]]; then

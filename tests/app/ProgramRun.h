@@ -27,3 +27,20 @@ inline ProgramRun Mirabloc(const std::string& args, const std::string& env = "")
 }
 
 }  // namespace programtest
+
+namespace programtest {
+
+// Runs a copy of the game elsewhere (an install tree), with `env` put before the command.
+inline ProgramRun ProgramAt(const std::string& program, const std::string& args, const std::string& env = "") {
+    const std::string cmd = env + " '" + program + "' " + args + " 2>&1";
+    ProgramRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+}  // namespace programtest
