@@ -24,6 +24,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/RectTransform.h"
 #include "save/RecordJson.h"
+#include "screens/DebugPanel.h"
+#include "uikit/KPad.h"
 
 #include <functional>
 
@@ -210,5 +212,13 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
         for (const Tmr& t : kt->timers)
             timers[t.nameTimer] = {{"time", t.time.Value()}, {"max", t.maxTime}, {"off", t.isTimeOff.Value()}};
     j["timers"] = timers;
+    // The slide-in pads by name: {"kit_pad_left": {"open": false}, …}.
+    auto pads = nlohmann::ordered_json::object();
+    for (KPad* pad : engine.FindAll<KPad>()) pads[pad->namePad] = {{"open", pad->isOpen.Value()}};
+    j["pads"] = pads;
+    // The hidden debug button: {"canHack": usable now}, null where the scene has none.
+    const auto debugPanels = engine.FindAll<DebugPanel>();
+    j["debug"] = debugPanels.empty() ? nlohmann::ordered_json(nullptr)
+                                     : nlohmann::ordered_json{{"canHack", debugPanels.front()->isCanHack().Value()}};
     return j;
 }
