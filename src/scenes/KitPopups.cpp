@@ -25,6 +25,19 @@ using L = KitPopupsLayout;
 constexpr Vector2 kCardSize{860, 620};
 constexpr Vector2 kAnswer{330, 140};
 
+// A label whose text code writes (no LocalizeText: it would put back its Russian text).
+Text* CodeText(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, int fontSize) {
+    GameObject* o = Placed(name, parent, at, size);
+    auto* text = o->AddComponent<Text>();
+    text->fontSize = fontSize;
+    text->bold = true;
+    text->wrap = true;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = kText;
+    text->raycastTarget = false;
+    return text;
+}
+
 KAdsPopup* BuildPopup() {
     GameObject* root = RectTransform::Create("AdsPopup", nullptr);
     root->AddComponent<Canvas>()->sortingOrder = L::kCanvasOrder;
@@ -34,7 +47,7 @@ KAdsPopup* BuildPopup() {
 
     GameObject* card = Card(root, {0, 100}, kCardSize);
     Badge(card, kCardSize.y, 170, Sprites::Icon(SpriteIcon::Star, 100));
-    Text* message = Label(card, "Message", {0, 60}, {kCardSize.x - 100, 300}, 58, kText, "", "");
+    Text* message = CodeText(card, "Message", {0, 60}, {kCardSize.x - 100, 300}, 58);
     message->bestFit = true;
     message->minSize = 24;
     message->maxSize = 58;
@@ -94,7 +107,7 @@ void BuildKitPopups(GameObject* area) {
         Label(o, "Label", {0, 0}, {width - 20, 130}, 40, kind == 2 ? kWarm : kText, "Kind " + std::to_string(kind),
               "Вид " + std::to_string(kind));
     }
-    Text* accepted = Label(area, L::kAcceptedLabel, {0, 0}, {900, 60}, 40, kText, "", "");
+    Text* accepted = CodeText(area, L::kAcceptedLabel, {0, 0}, {900, 60}, 40);
     RectTransform::Place(*accepted->gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 30}, {900, 60});
 
     KAdsPopup* popup = BuildPopup();

@@ -219,20 +219,29 @@ TEST(PopupScenario, TheBackKeyClosesWithoutGranting) {
     EXPECT_EQ(Scale(), 1);
 }
 
-// The accepted offers are counted on the section's line.
+// The accepted offers are counted on the section's line, in the device's language.
 TEST(PopupScenario, TheSectionCountsTheAcceptedOffers) {
-    KitRun run;
-    const auto line = [] {
-        for (Text* t : Engine::Current().FindAll<Text>())
-            if (t->gameObject()->name == L::kAcceptedLabel) return t->text;
-        return std::string("(no line)");
+    struct Case {
+        const char* locale;
+        const char* none;
+        const char* two;
     };
-    EXPECT_EQ(line(), "Offers accepted: 0");
-    for (int i = 0; i < 2; ++i) {
-        run.Tap(L::kOpenAction, 2);
-        run.Tap(KAdsPopup::kYesAction);
+    for (const Case& c : std::vector<Case>{{"en_US", "Offers accepted: 0", "Offers accepted: 2"},
+                                           {"ru_RU", "Принято предложений: 0", "Принято предложений: 2"}}) {
+        SCOPED_TRACE(c.locale);
+        KitRun run({.locale = c.locale});
+        const auto line = [] {
+            for (Text* t : Engine::Current().FindAll<Text>())
+                if (t->gameObject()->name == L::kAcceptedLabel) return t->text;
+            return std::string("(no line)");
+        };
+        EXPECT_EQ(line(), c.none);
+        for (int i = 0; i < 2; ++i) {
+            run.Tap(L::kOpenAction, 2);
+            run.Tap(KAdsPopup::kYesAction);
+        }
+        EXPECT_EQ(line(), c.two);
     }
-    EXPECT_EQ(line(), "Offers accepted: 2");
 }
 
 // The time scale around openings: a second opening of an open popup, a scale other than
