@@ -26,6 +26,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/RectTransform.h"
 #include "save/RecordJson.h"
+#include "screens/DebugPanel.h"
+#include "uikit/KPad.h"
 
 #include <functional>
 
@@ -227,5 +229,13 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
     j["screen"] = {{"width", engine.screenSize.x}, {"height", engine.screenSize.y}};
     // The lifetime statistics as the game counts them now (the stored form).
     j["stats"] = nlohmann::ordered_json::parse(LifetimeStats::Stored().ToJson());
+    // The slide-in pads by name: {"kit_pad_left": {"open": false}, …}.
+    auto pads = nlohmann::ordered_json::object();
+    for (KPad* pad : engine.FindAll<KPad>()) pads[pad->namePad] = {{"open", pad->isOpen.Value()}};
+    j["pads"] = pads;
+    // The hidden debug button: {"canHack": usable now}, null where the scene has none.
+    const auto debugPanels = engine.FindAll<DebugPanel>();
+    j["debug"] = debugPanels.empty() ? nlohmann::ordered_json(nullptr)
+                                     : nlohmann::ordered_json{{"canHack", debugPanels.front()->isCanHack().Value()}};
     return j;
 }

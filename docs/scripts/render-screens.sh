@@ -48,4 +48,15 @@ for size in 540x960 1080x1920; do
     for shot in gift-window gift-counting gift-ready bonus shop; do cp "$dir/$shot.png" "$screens/$shot-$lang-$size.png"; done
   done
 done
+# The kit's sections scene: the pads, the touch pad and the offer popup (kinds 1 and 2).
+for size in 540x960 1080x1920; do
+  for lang in en ru; do
+    dir=$work/kit-$size-$lang
+    mkdir -p "$dir/data"
+    (cd "$dir" && "$game" --headless --seed 5 --scene KitSections --window "$size" --lang "$lang" \
+      --data-dir "$dir/data" --script "$root/docs/scripts/kit/kit-sections.txt" >"$dir/log.txt" 2>&1) ||
+      { cat "$dir/log.txt" >&2; echo "render-screens: kit-sections.txt at $size ($lang) failed" >&2; exit 1; }
+    for shot in pads touch popup-1 popup-2; do cp "$dir/kit-$shot.png" "$screens/kit-$shot-$lang-$size.png"; done
+  done
+done
 echo "render-screens: docs/screens/ drawn anew; look at every picture"

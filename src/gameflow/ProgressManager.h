@@ -67,6 +67,8 @@ public:
     void BackMove();
     // Whether the running game has saved a move: false from SetNewGame until the first.
     bool HasMoveInGame() const;
+    // Whether Init has run: ds is the player's record, not a blank one.
+    bool IsLoaded() const { return loaded_; }
     // adsShowK + valueAdd, kept within [0.5, 4].
     void AddAdsShowKValue(float valueAdd);
 

@@ -17,6 +17,7 @@
 #include "scenes/BoardPalette.h"
 #include "scenes/BoostButtons.h"
 #include "scenes/ContinueWindow.h"
+#include "scenes/DebugButton.h"
 #include "scenes/GiftWindow.h"
 #include "scenes/HudArea.h"
 #include "scenes/Palette.h"
@@ -68,6 +69,7 @@ void BuildGameScene() {
     // The lifetime statistics: counted as the game is played, shown from the settings.
     GameObject::Create("LifetimeStats", nullptr)->AddComponent<LifetimeStats>();
     BuildStatsWindow();
+    BuildDebugButton();  // after every window: their contents disable it
 }
 
 }  // namespace scenes

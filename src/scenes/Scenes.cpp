@@ -2,9 +2,13 @@
 
 #include "platform/engine/Engine.h"
 #include "scenes/GameScene.h"
+#include "scenes/KitPads.h"
 
 namespace scenes {
-void RegisterScenes(Engine& engine) { engine.RegisterScene("Game", BuildGameScene); }
+void RegisterScenes(Engine& engine) {
+    engine.RegisterScene("Game", BuildGameScene);
+    engine.RegisterScene("KitSections", BuildKitSectionsScene);  // the slide-in pads, touch pad and offer popup
+}
 
 // The start screen comes later; until then a fresh start opens the board.
 std::string FirstScene() { return "Game"; }

@@ -1,6 +1,7 @@
 // The program as a player or a script runs it: a headless replay, and what bad input does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -180,7 +181,9 @@ TEST(Program, ADamagedRecordComesBackAsThePlayerLeftIt) {
     EXPECT_NE(r.output.find("progress.damaged.1"), std::string::npos) << r.output;
     const nlohmann::json back = ReadJson(f.path / "back.json");
     EXPECT_EQ(back["board"]["score"], left["board"]["score"]);
-    EXPECT_EQ(back["board"]["bestScore"], left["board"]["bestScore"]);
+    // The debug panel's start records the running score as the best one, as its release does.
+    EXPECT_EQ(back["board"]["bestScore"],
+              std::max(left["board"]["bestScore"].get<int>(), left["board"]["score"].get<int>()));
     EXPECT_EQ(back["board"]["blocks"], left["board"]["blocks"]);
 }
 
