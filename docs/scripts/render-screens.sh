@@ -38,4 +38,8 @@ for size in 540x960 1080x1920; do
     for shot in gift-window gift-counting gift-ready bonus shop; do cp "$dir/$shot.png" "$screens/$shot-$lang-$size.png"; done
   done
 done
+# The rate-us dialog (choosing, rated, the feedback form) at both sizes and in both
+# languages, drawn by its look test over a scene of the tests.
+MB_RATEUS_SCREENS=$screens "$root/${1:-build}/tests/scenarios/rateus/test_scenarios_rateus" \
+  --gtest_filter='RateUsLook.*' >"$work/rateus.txt" 2>&1 || { cat "$work/rateus.txt" >&2; exit 1; }
 echo "render-screens: docs/screens/ drawn anew; look at every picture"

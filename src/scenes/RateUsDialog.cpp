@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/SpritePainter.h"
 #include "scenes/PauseWindowParts.h"
 #include "scenes/SceneParts.h"
@@ -44,6 +45,22 @@ std::shared_ptr<Sprite> StarSprite(int size) {
     if (auto s = Sprites::Find(key)) return s;
     const float k = static_cast<float>(size);
     auto s = P::Paint(key, size, size, [k](Vector2 p) { return StarShape(p / k) * k; });
+    Sprites::Register(s);
+    return s;
+}
+
+// A speech bubble with three dots: the feedback form's badge.
+std::shared_ptr<Sprite> BubbleSprite(int size) {
+    const std::string key = "rateus/bubble/" + std::to_string(size);
+    if (auto s = Sprites::Find(key)) return s;
+    const float k = static_cast<float>(size);
+    auto s = P::Paint(key, size, size, [k](Vector2 p) {
+        const Vector2 u = p / k;
+        float d = P::Box(u, {0.5f, 0.56f}, {0.4f, 0.28f}, 0.12f);
+        d = P::Union(d, P::Polygon(u, {{0.24f, 0.36f}, {0.44f, 0.32f}, {0.2f, 0.12f}}));
+        for (float x : {0.32f, 0.5f, 0.68f}) d = P::Subtract(d, P::Circle(u, {x, 0.56f}, 0.055f));
+        return d * k;
+    });
     Sprites::Register(s);
     return s;
 }
@@ -83,6 +100,7 @@ InputField* FeedbackField(GameObject* card, Vector2 at, Vector2 size) {
     auto* field = o->AddComponent<InputField>();
     field->targetGraphic = face;
     field->characterLimit = 500;
+    o->AddComponent<RectMask2D>();
     const Vector2 inner{size.x - 60, size.y - 50};
     Text* placeholder = Label(o, "Placeholder", {0, 0}, inner, 46, kQuiet, "Tell us what to make better",
                               "Напишите, что нам улучшить", TextAnchor::UpperLeft);
@@ -93,11 +111,27 @@ InputField* FeedbackField(GameObject* card, Vector2 at, Vector2 size) {
     text->color = kText;
     text->alignment = TextAnchor::UpperLeft;
     text->wrap = true;
+    // A long text gets smaller before it would leave the field; the mask cuts the rest.
+    text->bestFit = true;
+    text->minSize = 26;
+    text->maxSize = 46;
     text->richText = false;
     text->raycastTarget = false;
     field->textComponent = text;
     field->placeholder = placeholder;
     return field;
+}
+
+// A line that shrinks to fit its box instead of breaking (a title) or, with `lines`, a
+// text of up to that many lines that shrinks before it would be cut.
+Text* Fitted(GameObject* parent, const std::string& name, float y, Vector2 size, int fontSize, Color color,
+             const std::string& en, const std::string& ru, bool lines = false) {
+    Text* text = Label(parent, name, {0, y}, size, fontSize, color, en, ru);
+    text->wrap = lines;
+    text->bestFit = true;
+    text->minSize = fontSize * 6 / 10;
+    text->maxSize = fontSize;
+    return text;
 }
 
 void BuildDialog(GameObject& root) {
@@ -119,13 +153,13 @@ void BuildDialog(GameObject& root) {
     background->AddComponent<KScreenCover>();
     rateUs->bacgroundImage = dim;
 
-    const float h = L::kCardHeight, w = L::kCardWidth;
+    const float h = L::kCardHeight, w = L::kCardWidth, top = h / 2;
     GameObject* card = SolidCard(&root, "Rating", {0, L::kCardY}, {w, h});
-    Badge(card, h, 180, StarSprite(108));
-    Label(card, "Title", {0, h / 2 - 175}, {w - 100, 110}, 68, kText, "Enjoying the game?", "Вам нравится игра?");
-    Label(card, "Note", {0, h / 2 - 280}, {w - 120, 100}, 44, kSoftText, "Tap a star to rate Mirabloc Puzzle",
-          "Оцените Mirabloc Головоломку");
-    const float starsY = h / 2 - 440;
+    Badge(card, h, L::kBadge, StarSprite(static_cast<int>(L::kBadge * 0.6f)));
+    Fitted(card, "Title", top - 180, {w - 100, 100}, 68, kText, "Enjoying the game?", "Вам нравится игра?");
+    Fitted(card, "Note", top - 285, {w - 120, 110}, 44, kSoftText, "Tap a star to rate Mirabloc Puzzle",
+           "Оцените Mirabloc Головоломку", true);
+    const float starsY = top - 440;
     for (int i = 0; i < 5; ++i) {
         const float x = (static_cast<float>(i) - 2) * L::kStarStep;
         GameObject* star = Placed("Star" + std::to_string(i + 1), card, {x, starsY}, {L::kStar, L::kStar});
@@ -135,13 +169,13 @@ void BuildDialog(GameObject& root) {
         rateUs->starsImages.push_back(img);
     }
     const float confirmY = starsY - 200;
-    // Under the confirm button, seen while it hides: what to do first.
-    Label(card, "Hint", {0, confirmY}, {w - 120, kWideButton.y}, 42, kQuiet, "One star is poor, five is great",
-          "Одна звезда плохо, пять отлично");
+    // Under the confirm button and no wider, seen while it hides: how the stars count.
+    Fitted(card, "Hint", confirmY, {kWideButton.x - 20, kWideButton.y}, 42, kQuiet, "One star is poor, five is great",
+           "Одна звезда плохо, пять отлично", true);
     rateUs->yesBtn = WordButton(card, "Confirm", RateUsActions::kConfirm, {0, confirmY}, kWideButton, kWarm, kOnWarm,
                                 "Rate", "Оценить");
-    rateUs->noBtn = WordButton(card, "NoThanks", RateUsActions::kNo, {0, -h / 2 + 60 + 55}, {kWideButton.x, 110},
-                               kInset, kSoftText, "No, thanks", "Нет, спасибо");
+    rateUs->noBtn = WordButton(card, "NoThanks", RateUsActions::kNo, {0, -top + 60 + 55}, {kWideButton.x, 110}, kInset,
+                               kSoftText, "No, thanks", "Нет, спасибо");
 
     // The feedback form lies over the rating card and hides it while it shows.
     GameObject* feedback = Placed("Feedback", &root, {0, 0}, {0, 0});
@@ -150,12 +184,12 @@ void BuildDialog(GameObject& root) {
     feedback->rect.sizeDelta = {0, 0};
     rateUs->feedbackObj = feedback;
     GameObject* form = SolidCard(feedback, "Form", {0, L::kCardY}, {w, h});
-    Badge(form, h, 180, StarSprite(108));
-    Label(form, "Title", {0, h / 2 - 175}, {w - 100, 110}, 64, kText, "What could be better?", "Что нам улучшить?");
-    Label(form, "Note", {0, h / 2 - 270}, {w - 120, 90}, 42, kSoftText, "Your words go to the people who make it",
-          "Отзыв прочтут те, кто делает игру");
-    rateUs->inputField = FeedbackField(form, {0, -20}, {w - 120, 400});
-    const float buttonsY = -h / 2 + 60 + kHalfButton.y / 2;
+    Badge(form, h, L::kBadge, BubbleSprite(static_cast<int>(L::kBadge * 0.6f)));
+    Fitted(form, "Title", top - 180, {w - 100, 100}, 64, kText, "What could be better?", "Что нам улучшить?");
+    Fitted(form, "Note", top - 285, {w - 120, 110}, 42, kSoftText, "Your words go to the people who make the game",
+           "Ваш отзыв прочтут те, кто делает игру", true);
+    rateUs->inputField = FeedbackField(form, {0, -35}, {w - 120, 330});
+    const float buttonsY = -top + 60 + kHalfButton.y / 2;
     rateUs->backBtn = WordButton(form, "Back", RateUsActions::kBack, {-kHalfButton.x / 2 - 20, buttonsY}, kHalfButton,
                                  kInset, kSoftText, "Back", "Назад");
     rateUs->sendBtn = WordButton(form, "Send", RateUsActions::kSend, {kHalfButton.x / 2 + 20, buttonsY}, kHalfButton,

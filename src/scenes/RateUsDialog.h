@@ -15,7 +15,8 @@ namespace scenes {
 struct RateUsLayout {
     static constexpr int kOrder = 26;  // over every window of a scene
     static constexpr float kCardWidth = 860;
-    static constexpr float kCardHeight = 980;
+    static constexpr float kCardHeight = 1000;
+    static constexpr float kBadge = 180;  // the round badge over the card's top edge
     static constexpr float kCardY = 120;
     static constexpr float kStar = 132;      // one star's side
     static constexpr float kStarStep = 150;  // centre to centre

@@ -48,7 +48,7 @@ inline void BuildStartScene() {
     GameObject* behind = RectTransform::Create("Behind", canvas);
     RectTransform::Place(*behind, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 1800});
     auto* face = behind->AddComponent<Image>();
-    face->color = Color::Rgb(0x2E4157);
+    face->color = Palette::background;  // unseen: the pictures show the plain backdrop
     auto* button = behind->AddComponent<Button>();
     button->targetGraphic = face;
     auto* kit = behind->AddComponent<KButton>();
