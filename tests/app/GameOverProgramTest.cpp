@@ -50,7 +50,8 @@ TEST(GameOverProgram, TheDocumentedScriptPlaysToTheResultWindowAndRestarts) {
                               {"exit", false},
                               {"gift", false},
                               {"rewardAds", false},
-                              {"shop", false}}));
+                              {"shop", false},
+                              {"rateUs", false}}));
     EXPECT_EQ(result["fade"], (nlohmann::json{{"isShow", false}, {"blocking", false}}));
     const int score = result["progress"]["score"];
     EXPECT_GT(score, 0);
