@@ -74,7 +74,7 @@ TEST(RateUsScenario, StartsOneToFiveOnlyCountAndTheSixthShowsTheDialogInItsFirst
 TEST(RateUsScenario, StarsColourUpToTheTappedOneAndAnotherTapChangesTheRating) {
     MemoryStore store;
     RateUsGame g(store);
-    StartUntilAsked(g);
+    ASSERT_NO_FATAL_FAILURE(StartUntilAsked(g));
     KRateUs& d = g.D();
     const std::vector<int> taps = {4, 2, 5, 1};
     for (int stars : taps) {
@@ -99,7 +99,7 @@ TEST(RateUsScenario, AConfirmedRatingOpensTheStorePageFromFourStarsAndTheFeedbac
         SCOPED_TRACE(c.stars);
         MemoryStore store;
         RateUsGame g(store);
-        StartUntilAsked(g);
+        ASSERT_NO_FATAL_FAILURE(StartUntilAsked(g));
         g.Tap("Star" + std::to_string(c.stars));
         g.Tap("Confirm");
         EXPECT_EQ(g.RateUsEvents(), (Events{{"confirm", std::to_string(c.stars)}}));
@@ -121,7 +121,7 @@ TEST(RateUsScenario, FiveStarsOpenTheStorePageAndTheDialogNeverComesBackWhileThe
     MemoryStore store;
     {
         RateUsGame g(store);
-        StartUntilAsked(g);
+        ASSERT_NO_FATAL_FAILURE(StartUntilAsked(g));
         g.Tap("Star5");
         g.Tap("Confirm");
         EXPECT_EQ(g.device.openedLinks, std::vector<std::string>{kStoreLink});
@@ -144,7 +144,7 @@ TEST(RateUsScenario, FiveStarsOpenTheStorePageAndTheDialogNeverComesBackWhileThe
 TEST(RateUsScenario, TwoStarsOpenTheFeedbackFormWhoseSendShowsOnlyWithTextAndSendsIt) {
     MemoryStore store;
     RateUsGame g(store);
-    StartUntilAsked(g);
+    ASSERT_NO_FATAL_FAILURE(StartUntilAsked(g));
     g.Tap("Star2");
     g.Tap("Confirm");
     ASSERT_TRUE(g.Shows("Feedback"));
@@ -172,7 +172,7 @@ TEST(RateUsScenario, TwoStarsOpenTheFeedbackFormWhoseSendShowsOnlyWithTextAndSen
 TEST(RateUsScenario, BackLeavesTheFormForTheRatedCardAndAnotherRatingGoesOn) {
     MemoryStore store;
     RateUsGame g(store);
-    StartUntilAsked(g);
+    ASSERT_NO_FATAL_FAILURE(StartUntilAsked(g));
     g.Tap("Star3");
     g.Tap("Confirm");
     ASSERT_TRUE(g.Shows("Feedback"));
@@ -192,7 +192,7 @@ TEST(RateUsScenario, BackLeavesTheFormForTheRatedCardAndAnotherRatingGoesOn) {
 TEST(RateUsScenario, DecliningAtOnceSendsNoAndKeepsZero) {
     MemoryStore store;
     RateUsGame g(store);
-    StartUntilAsked(g);
+    ASSERT_NO_FATAL_FAILURE(StartUntilAsked(g));
     g.Tap("NoThanks");
     EXPECT_EQ(g.Dialog(), nullptr);
     EXPECT_EQ(g.RateUsEvents(), (Events{{"no", "0"}}));
@@ -219,7 +219,7 @@ TEST(RateUsScenario, APressOnTheBackgroundStoresNothingAndTheDialogComesBackNext
         MemoryStore store;
         {
             RateUsGame g(store);
-            StartUntilAsked(g);
+            ASSERT_NO_FATAL_FAILURE(StartUntilAsked(g));
             for (const std::string& t : c.taps) g.Tap(t);
             g.TapBackground();
             EXPECT_EQ(g.Dialog(), nullptr);
