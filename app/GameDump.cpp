@@ -113,6 +113,8 @@ nlohmann::ordered_json AdsJson() {
 nlohmann::ordered_json WindowsJson() {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (const KWindows::Entry& w : KWindows::List()) out[w.name] = w.shown;
+    // The rate-us dialog's opener joins as "rateUs"; a scene without one has no dialog.
+    if (!out.contains("rateUs")) out["rateUs"] = false;
     return out;
 }
 

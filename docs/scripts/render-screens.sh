@@ -59,4 +59,8 @@ for size in 540x960 1080x1920; do
     for shot in pads touch popup-1 popup-2; do cp "$dir/kit-$shot.png" "$screens/kit-$shot-$lang-$size.png"; done
   done
 done
+# The rate-us dialog (choosing, rated, the feedback form) at both sizes and in both
+# languages, drawn by its look test over a scene of the tests.
+MB_RATEUS_SCREENS=$screens "$root/${1:-build}/tests/scenarios/rateus/test_scenarios_rateus" \
+  --gtest_filter='RateUsLook.*' >"$work/rateus.txt" 2>&1 || { cat "$work/rateus.txt" >&2; exit 1; }
 echo "render-screens: docs/screens/ drawn anew; look at every picture"

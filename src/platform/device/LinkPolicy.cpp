@@ -118,6 +118,10 @@ std::string LinkPolicy::StoreSearch(std::string_view publisher) {
     return "market://search?q=pub:" + PercentEncode(publisher, false);
 }
 
+std::string LinkPolicy::WithQueryValue(std::string_view addressEndingInKey, std::string_view value) {
+    return std::string(addressEndingInKey) + PercentEncode(value, false);
+}
+
 std::string LinkPolicy::FileUrl(const std::filesystem::path& absolutePath) {
     return "file://" + PercentEncode(absolutePath.generic_string(), true);
 }

@@ -33,6 +33,12 @@ public:
     // Refusal like any other link. Callers build the link here rather than by appending.
     static std::string StoreSearch(std::string_view publisher);
 
+    // An address that ends in a query key and "=" with the value after it, every byte of
+    // the value but letters, digits and -._~ percent-encoded: a configured package id
+    // ("com.example.game") stays as it is, one carrying "&" or a blank cannot add a key
+    // of its own or break the link. The app's store page is built here.
+    static std::string WithQueryValue(std::string_view addressEndingInKey, std::string_view value);
+
     // file:// address of an absolute path, every byte but letters, digits, -._~ and /
     // percent-encoded ("/tmp/a b.png" gives "file:///tmp/a%20b.png").
     static std::string FileUrl(const std::filesystem::path& absolutePath);

@@ -123,3 +123,28 @@ TEST(LinkPolicyTest, StoreSearchesForNamesWithBlanksOpen) {
     EXPECT_FALSE(device.OpenLink("market://search?q=pub: Brennick"));
     EXPECT_TRUE(device.openedLinks.empty());
 }
+
+// The app's store page: the configured address and the package id, which cannot add a
+// query key of its own or break the link whatever it holds.
+TEST(LinkPolicyTest, AQueryValueIsAppendedEncodedAndTheLinkOpens) {
+    const std::string base = "https://store.example/apps/details?id=";
+    struct Case {
+        std::string value;
+        std::string link;
+    };
+    const std::vector<Case> cases = {
+        {"com.kestrune.mirabloc", base + "com.kestrune.mirabloc"},
+        {"com.x_y-z~1", base + "com.x_y-z~1"},
+        {"a&hl=ru", base + "a%26hl%3Dru"},
+        {"a b#c", base + "a%20b%23c"},
+        {"\xD0\x9C", base + "%D0%9C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        FakeDevice device;
+        const std::string link = LinkPolicy::WithQueryValue(base, c.value);
+        EXPECT_EQ(link, c.link);
+        EXPECT_TRUE(device.OpenLink(link));
+        EXPECT_EQ(device.openedLinks, std::vector<std::string>{c.link});
+    }
+}
