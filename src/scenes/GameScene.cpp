@@ -16,6 +16,7 @@
 #include "scenes/BoardPalette.h"
 #include "scenes/BoostButtons.h"
 #include "scenes/ContinueWindow.h"
+#include "scenes/FpsLabel.h"
 #include "scenes/GiftWindow.h"
 #include "scenes/HudArea.h"
 #include "scenes/Palette.h"
@@ -61,6 +62,7 @@ void BuildGameScene() {
 
     // The windows that stop the game or wait over it: pause, settings, exit.
     BuildPauseWindows();
+    if (FpsLabelShown()) BuildFpsLabel();  // --fps-label
 }
 
 }  // namespace scenes
