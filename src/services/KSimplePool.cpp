@@ -4,7 +4,15 @@
 #include "platform/engine/Log.h"
 #include "services/KLab.h"
 
+KSimplePool::KSimplePool(const KSimplePool& other)
+    : Component(other), namePool(other.namePool), path(other.path), templateObject(other.templateObject) {
+    pathCopy_.Record(other, other.path);
+    templateCopy_.Record(other, other.templateObject);
+}
+
 void KSimplePool::OnEnable() {
+    pathCopy_.Apply(*this, path);
+    templateCopy_.Apply(*this, templateObject);
     if (!path) path = gameObject();
     if (!templateObject && path->ChildCount() > 0) templateObject = path->Child(0);
 }

@@ -16,6 +16,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/CopiedRef.h"
 
 class KSimplePool : public Component {
 public:
@@ -29,8 +30,15 @@ public:
     Ref<GameObject> path;            // the items are its children
     Ref<GameObject> templateObject;  // copied when no child is free (a live object)
 
+    KSimplePool() = default;
+    // A copy's path and template point to the same places below the copy.
+    KSimplePool(const KSimplePool& other);
     std::unique_ptr<Component> Clone() const override { return std::make_unique<KSimplePool>(*this); }
 
 protected:
     void OnEnable() override;
+
+private:
+    CopiedRef<GameObject> pathCopy_;
+    CopiedRef<GameObject> templateCopy_;
 };

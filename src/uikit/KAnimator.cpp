@@ -23,13 +23,16 @@ double Seconds(float s) {
 
 KAnimator::KAnimator(const KAnimator& other)
     : Component(other), isBadCutSize(other.isBadCutSize), loopCount(other.loopCount), image(other.image),
-      frameList(other.frameList), currentFrame(other.currentFrame), currentLoopCount(other.currentLoopCount) {}
+      frameList(other.frameList), currentFrame(other.currentFrame), currentLoopCount(other.currentLoopCount) {
+    imageCopy_.Record(other, other.image);
+}
 
 void KAnimator::OnEnable() {
     dis.Clear();
     fadeLinks.Clear();
     fade_.Kill();
     fading_ = false;
+    imageCopy_.Apply(*this, image);
     if (!image) image = GetComponent<Image>();
     currentFrame = 0;
     currentLoopCount = 0;

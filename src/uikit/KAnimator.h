@@ -20,6 +20,7 @@
 #include "platform/engine/Component.h"
 #include "platform/rx/Group.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/CopiedRef.h"
 
 class Image;
 class Sprite;
@@ -61,8 +62,9 @@ private:
     void NextFrame();
     void FadeOut();
 
-    rx::Group dis;        // the pending frame timer
-    rx::Group fadeLinks;  // the timer that ends a fade; a new enabling cancels it
+    CopiedRef<Image> imageCopy_;  // a copy's image: the same place below the copy
+    rx::Group dis;                // the pending frame timer
+    rx::Group fadeLinks;          // the timer that ends a fade; a new enabling cancels it
     Tween fade_;
     bool fading_ = false;
 };

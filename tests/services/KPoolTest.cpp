@@ -261,5 +261,11 @@ TEST(SimplePool, HandsOutInactiveChildrenAndCopiesTheFirstChildWhenNoneIsFree) {
     LogCapture log;
     EXPECT_EQ(KSimplePool::Take("nothing", true), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+
+    // A copy of the pool's node keeps its items below itself.
+    GameObject* twin = Instantiate(*node, nullptr);
+    const auto* twinPool = twin->GetComponent<KSimplePool>();
+    EXPECT_EQ(twinPool->path.Get(), twin);
+    EXPECT_EQ(twinPool->templateObject.Get(), twin->Child(0));
 }
 }  // namespace

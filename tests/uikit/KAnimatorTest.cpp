@@ -203,3 +203,18 @@ TEST_F(AnimatorTest, AnAnimatorWithoutFramesShowsNothingAndSaysSoOnce) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "no frames"));
 }
 }  // namespace
+
+namespace {
+TEST_F(AnimatorTest, ACopyOfALiveAnimatorPlaysOnItsOwnImage) {
+    KAnimator* a = Make(0);
+    a->image = image;  // set by the scene, as an editor would
+    Step(8);
+    ASSERT_EQ(Shown(), 1);
+    GameObject* copy = Instantiate(*obj, canvas);
+    auto* copied = copy->GetComponent<KAnimator>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->image.Get(), copy->GetComponent<Image>());
+    EXPECT_EQ(copy->GetComponent<Image>()->sprite, sprites[0]) << "the copy starts from its first frame";
+    EXPECT_EQ(Shown(), 1) << "the original goes on where it was";
+}
+}  // namespace
