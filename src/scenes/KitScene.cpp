@@ -257,7 +257,9 @@ void BuildKitFpsSection(GameObject* body) {
     caption->wrap = true;
 }
 
-void BuildKitScene() {
+void BuildKitScene() { BuildKitPage(kSections); }
+
+void BuildKitPage(const std::vector<KitSection>& sections) {
     GameObject::Create("Setting", nullptr)->AddComponent<Setting>();  // the sound switches as the player left them
 
     GameObject* canvas = RectTransform::Create("Canvas", nullptr);
@@ -273,7 +275,7 @@ void BuildKitScene() {
     // The cards, top to bottom; a page taller than the room shrinks as a whole.
     GameObject* page = Placed("Page", canvas, {0, 0}, {1080, 1920});
     float top = KitLayout::kTop;
-    for (const KitSection& s : kSections) {
+    for (const KitSection& s : sections) {
         if (s.build == nullptr) continue;
         s.build(Card(page, s, top));
         top -= s.height + KitLayout::kGap;

@@ -40,6 +40,8 @@ struct KitLayout {
 
 // The page's sections, top to bottom.
 const std::vector<KitSection>& KitSections();
+// The page with these sections (BuildKitScene: with KitSections()).
+void BuildKitPage(const std::vector<KitSection>& sections);
 
 void BuildKitPoolSection(GameObject* body);
 void BuildKitAnimationSection(GameObject* body);

@@ -4,6 +4,8 @@
 // measures, and a Russian run speaks Russian.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,43 @@ TEST(KitScenario, TheBurstFadesAfterTwoPassesAndPlaysAgainOnItsButton) {
     EXPECT_EQ(passes.rfind("pass ", 0), 0u) << passes;
     EXPECT_GE(std::stoi(passes.substr(5)), 2);
     EXPECT_EQ(page.TextOf("Fps"), "60");
+}
+
+// Every card lies on the screen, also when the sections outgrow it (as the three that are
+// still to come will add): the page then shrinks as a whole, its cards in order.
+TEST(KitScenario, EveryCardStaysOnTheScreenAndATallerPageShrinks) {
+    for (const int extra : {0, 3}) {
+        SCOPED_TRACE(extra);
+        std::vector<scenes::KitSection> sections = scenes::KitSections();
+        for (int i = 0; i < extra; ++i) sections.push_back({"More", "Ещё", 420, [](GameObject*) {}});
+        Engine engine(EngineOptions{5});
+        engine.RegisterScene("Page", [&sections] { scenes::BuildKitPage(sections); });
+        engine.LoadScene("Page");
+        engine.Step(1.0 / 60);
+        std::vector<Rect> cards;
+        const Scene* scene = engine.ActiveScene();
+        ASSERT_NE(scene, nullptr);
+        const GameObject* canvas = nullptr;
+        for (std::size_t i = 0; i < scene->RootCount(); ++i)
+            if (scene->Root(i)->name == "Canvas") canvas = scene->Root(i);
+        ASSERT_NE(canvas, nullptr);
+        const GameObject* page = nullptr;
+        for (std::size_t i = 0; i < canvas->ChildCount(); ++i)
+            if (canvas->Child(i)->name == "Page") page = canvas->Child(i);
+        ASSERT_NE(page, nullptr);
+        for (std::size_t i = 0; i < page->ChildCount(); ++i) cards.push_back(RectTransform::WorldRect(*page->Child(i)));
+        ASSERT_EQ(cards.size(), sections.size());
+        const Rect screen = RectTransform::WorldRect(*canvas);
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_GE(cards[i].x, screen.x);
+            EXPECT_GE(cards[i].y, screen.y);
+            EXPECT_LE(cards[i].x + cards[i].width, screen.x + screen.width);
+            EXPECT_LE(cards[i].y + cards[i].height, screen.y + screen.height - 180) << "below the title";
+            if (i > 0) { EXPECT_LT(cards[i].y + cards[i].height, cards[i - 1].y) << "under the one before"; }
+        }
+        EXPECT_EQ(page->transform.localScale.x<1, extra> 0);
+    }
 }
 
 TEST(KitScenario, ARussianRunSpeaksRussian) {
