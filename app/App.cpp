@@ -20,6 +20,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/DrawList.h"
 #include "scenes/BoardGeometry.h"
+#include "scenes/FpsLabel.h"
 #include "scenes/Scenes.h"
 #include "services/KSound.h"
 #include "services/KTimer.h"
@@ -170,6 +171,7 @@ int RunApp(const AppOptions& o) {
         BuildDrawList(engine, drawList);
         backends.renderer->Draw(drawList);
     });
+    scenes::SetFpsLabelShown(o.fpsLabel);  // --fps-label: the Game scene shows the frame rate
     engine.LoadScene(first);
     // The named timers live across scenes: made once here, beside the first scene (a
     // scene that brings its own copy later sees it remove itself).

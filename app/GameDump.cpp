@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "screens/LanguageController.h"
 #include "services/Clips.h"
+#include "services/KPool.h"
 #include "services/KSound.h"
 #include "services/KTimer.h"
 #include "uikit/KButton.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Text.h"
 #include "uikit/KToast.h"
+#include "uikit/Kfps.h"
 #include "platform/analytics/recording/RecordingSink.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/RectTransform.h"
@@ -239,5 +241,18 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
     const auto debugPanels = engine.FindAll<DebugPanel>();
     j["debug"] = debugPanels.empty() ? nlohmann::ordered_json(nullptr)
                                      : nlohmann::ordered_json{{"canHack", debugPanels.front()->isCanHack().Value()}};
+    // The object pools in use: {"kit_tiles": {"items": copies there, "inUse": copies in use}, …}.
+    auto pools = nlohmann::ordered_json::object();
+    for (const auto& p : KPool::poolList())
+        if (p) pools[p->name] = {{"items", p->Count()}, {"inUse", p->InUse()}};
+    j["pools"] = pools;
+    // The frame-rate label's text as drawn (--fps-label, the Kit page), or null with none shown.
+    nlohmann::ordered_json fps = nullptr;
+    for (Kfps* label : engine.FindAll<Kfps>())
+        if (const Text* t = label->fpsText.Get(); t && label->gameObject()->activeInHierarchy()) {
+            fps = t->text;
+            break;
+        }
+    j["fpsLabel"] = fps;
     return j;
 }

@@ -77,6 +77,7 @@ Expected<CommandLine> ParseOptions(int argc, const char* const* argv) {
     app.add_flag("--headless", out.headless, "Run without a window, at a fixed step, as fast as possible");
     app.add_flag("--software-render", out.softwareRender,
                  "Draw with the CPU even when a GPU renderer exists (faster on virtual displays)");
+    app.add_flag("--fps-label", out.fpsLabel, "Show the frame rate in the top left corner of every scene");
 
     const auto usage = [](const std::string& why) { return Failure(why + "\nRun with --help for the options."); };
     try {

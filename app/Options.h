@@ -23,6 +23,7 @@ struct AppOptions {
     long frames = -1;             // headless: stop after this many frames (-1: run until quit)
     std::string assetsDir;        // empty: next to the program, then the build's assets
     bool softwareRender = false;  // skip the GPU renderer (remote or virtual displays)
+    bool fpsLabel = false;        // the frame-rate label over every scene, the Game scene too
 
     static constexpr int kMinWindow = 120, kMaxWindow = 8192;  // pixels, either side
     static constexpr int kMaxFps = 240;

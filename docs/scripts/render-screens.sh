@@ -29,6 +29,19 @@ again() {
     { cat "$1/log-again.txt" >&2; echo "render-screens: $4 at $2 ($3) failed" >&2; exit 1; }
 }
 
+# run_scripted NAME SIZE LANG SCRIPT: the same, with the options the script's first line
+# asks for ("# options: --scene Kit").
+run_scripted() {
+  local dir=$work/$1-$2-$3 options
+  options=$(sed -n '1s/^# options: //p' "$root/docs/scripts/$4")
+  mkdir -p "$dir/data"
+  # shellcheck disable=SC2086  # the options are words of our own script
+  (cd "$dir" && "$game" --headless --seed 5 --window "$2" --lang "$3" --data-dir "$dir/data" $options \
+    --script "$root/docs/scripts/$4" >"$dir/log.txt" 2>&1) ||
+    { cat "$dir/log.txt" >&2; echo "render-screens: $4 at $2 ($3) failed" >&2; exit 1; }
+  echo "$dir"
+}
+
 for size in 540x960 1080x1920; do
   dir=$(run moves "$size" en moves-demo.txt)
   cp "$dir/board-moves.png" "$screens/board-moves-$size.png"
@@ -63,4 +76,11 @@ done
 # languages, drawn by its look test over a scene of the tests.
 MB_RATEUS_SCREENS=$screens "$root/${1:-build}/tests/scenarios/rateus/test_scenarios_rateus" \
   --gtest_filter='RateUsLook.*' >"$work/rateus.txt" 2>&1 || { cat "$work/rateus.txt" >&2; exit 1; }
+# The Kit page (--scene Kit): the pool, the frame animations, the frame rate.
+for size in 540x960 1080x1920; do
+  for lang in en ru; do
+    dir=$(run_scripted kit "$size" "$lang" kit-scene.txt)
+    for shot in kit kit-cleaned; do cp "$dir/$shot.png" "$screens/$shot-$lang-$size.png"; done
+  done
+done
 echo "render-screens: docs/screens/ drawn anew; look at every picture"

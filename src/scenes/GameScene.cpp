@@ -18,6 +18,7 @@
 #include "scenes/BoostButtons.h"
 #include "scenes/ContinueWindow.h"
 #include "scenes/DebugButton.h"
+#include "scenes/FpsLabel.h"
 #include "scenes/GiftWindow.h"
 #include "scenes/HudArea.h"
 #include "scenes/Palette.h"
@@ -70,6 +71,7 @@ void BuildGameScene() {
     GameObject::Create("LifetimeStats", nullptr)->AddComponent<LifetimeStats>();
     BuildStatsWindow();
     BuildDebugButton();  // after every window: their contents disable it
+    if (FpsLabelShown()) BuildFpsLabel();  // --fps-label
 }
 
 }  // namespace scenes

@@ -13,6 +13,8 @@
 #include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"
 #include "scenes/KitPads.h"
+
+#include <algorithm>
 #include "scenes/PauseWindowParts.h"
 #include "screens/LanguageController.h"
 #include "uikit/KButton.h"
@@ -95,7 +97,10 @@ void BuildKitPopups(GameObject* area) {
     t->rect.anchoredPosition = {0, -10};
     t->rect.sizeDelta = {-40, KitPadsLayout::kTitle - 20};
 
-    const float width = 190, gap = 14;
+    // Five in a row, as wide as the area lets them be.
+    const float gap = 14;
+    const float room = RectTransform::Size(*area).x - 60;
+    const float width = room > 0 ? std::min(190.0f, (room - (L::kKinds - 1) * gap) / L::kKinds) : 190.0f;
     for (int kind = 0; kind < L::kKinds; ++kind) {
         const float x = (static_cast<float>(kind) - (L::kKinds - 1) / 2.0f) * (width + gap);
         GameObject* o = RectTransform::Create("PopupKind" + std::to_string(kind), area);

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ProgramRun.h"
@@ -24,6 +26,23 @@ std::vector<std::string> DemoScripts() {
     return names;
 }
 
+// A script that needs more than the defaults says so on its first line, as
+// "# options: --scene Kit"; render-screens.sh runs it with the same options.
+std::string ScriptOptions(const fs::path& script) {
+    std::ifstream in(script);
+    std::string first;
+    std::getline(in, first);
+    const std::string tag = "# options: ";
+    if (first.rfind(tag, 0) != 0) return "";
+    const std::string options = first.substr(tag.size());
+    // Plain words only: the line goes into a shell command.
+    for (const char c : options)
+        if (!std::isalnum(static_cast<unsigned char>(c)) &&
+            std::string_view(" -_.=x").find(c) == std::string_view::npos)
+            return " --options-line-with-other-characters";
+    return " " + options;
+}
+
 class DocsScripts : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DocsScripts, PlaysToItsEndInBothLanguages) {
@@ -32,9 +51,10 @@ TEST_P(DocsScripts, PlaysToItsEndInBothLanguages) {
         SCOPED_TRACE(lang);
         TempFolder folder;
         // Pictures and dumps go to the folder the script runs in.
-        const ProgramRun r = Mirabloc("--headless --seed 5 --lang " + std::string(lang) + " --data-dir " +
-                                          (folder.Path() / "data").string() + " --script " + script.string(),
-                                      "cd " + folder.Path().string() + " &&");
+        const ProgramRun r =
+            Mirabloc("--headless --seed 5 --lang " + std::string(lang) + " --data-dir " +
+                         (folder.Path() / "data").string() + " --script " + script.string() + ScriptOptions(script),
+                     "cd " + folder.Path().string() + " &&");
         EXPECT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 2000 ? r.output.size() - 2000 : 0);
     }
 }
