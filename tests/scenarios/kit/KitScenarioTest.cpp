@@ -182,7 +182,7 @@ TEST(KitScenario, EveryCardStaysOnTheScreenAndATallerPageShrinks) {
         // shrink it further.
         EXPECT_LT(page->transform.localScale.x, 1.0f);
         if (extra == 0) shownScale = page->transform.localScale.x;
-        if (extra > 0) EXPECT_LT(page->transform.localScale.x, shownScale);
+        if (extra > 0) { EXPECT_LT(page->transform.localScale.x, shownScale); }
     }
 }
 
