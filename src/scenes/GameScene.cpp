@@ -22,6 +22,7 @@
 #include "scenes/PauseWindows.h"
 #include "scenes/ResultWindow.h"
 #include "scenes/ShopPanel.h"
+#include "scenes/TutorialHints.h"
 #include "services/KSaveOrShareMedia.h"
 
 namespace scenes {
@@ -40,7 +41,8 @@ void BuildGameScene() {
     bg->color = Palette::background;
     bg->raycastTarget = false;
 
-    BuildBoardArea(canvas);
+    GameObject* boardArea = BuildBoardArea(canvas);
+    BuildTutorial(boardArea);
     GameObject* hudButtons = BuildHud();
     BuildContinueWindow();
     BuildResultWindow();
