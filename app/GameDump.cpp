@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "screens/LanguageController.h"
+#include "screens/TutorialController.h"
 #include "services/KSound.h"
 #include "services/KTimer.h"
 #include "uikit/KButton.h"
@@ -210,5 +211,10 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
         for (const Tmr& t : kt->timers)
             timers[t.nameTimer] = {{"time", t.time.Value()}, {"max", t.maxTime}, {"off", t.isTimeOff.Value()}};
     j["timers"] = timers;
+    // The tutorial: "shown" the store's flag (set the moment it starts), "hints" the hint
+    // pictures over the board show.
+    const TutorialController* tutorial = TutorialController::Inst();
+    j["tutorial"] = {{"shown", TutorialController::IsShownStored()},
+                     {"hints", tutorial != nullptr && tutorial->HintsShown()}};
     return j;
 }
