@@ -5,7 +5,8 @@
 //      (b + 1) / 2 over T, then wait T;
 //   3. width to b and height to (a + 1) / 2 over T, then wait T; on with step 2.
 // While the width grows the height shrinks half as much, and the other way about; the
-// depth is not touched. Enabling starts the routine (CrtAnimation) from step 1; disabling
+// depth is not touched. The swings keep their beat: each starts T after the one before
+// (counted from the first), however the frames fall. Enabling starts the routine (CrtAnimation) from step 1; disabling
 // stops it (the swing under way still lands).
 //
 // kit::Jelly(obj) puts a gentle one on an object in one call (a play button, say).
