@@ -14,6 +14,7 @@
 #include "screens/LanguageController.h"
 #include "services/Clips.h"
 #include "services/KPool.h"
+#include "screens/TutorialController.h"
 #include "services/KSound.h"
 #include "services/KTimer.h"
 #include "uikit/KButton.h"
@@ -254,5 +255,10 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
             break;
         }
     j["fpsLabel"] = fps;
+    // The tutorial: "shown" the store's flag (set the moment it starts), "hints" the hint
+    // pictures over the board show.
+    const TutorialController* tutorial = TutorialController::Inst();
+    j["tutorial"] = {{"shown", TutorialController::IsShownStored()},
+                     {"hints", tutorial != nullptr && tutorial->HintsShown()}};
     return j;
 }

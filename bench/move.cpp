@@ -72,6 +72,7 @@ void Report(benchmark::State& state, std::vector<double>& us) {
 void RunMoves(benchmark::State& state, KeyValueStore& store) {
     Engine engine(EngineOptions{11});
     Host::Get().store = &store;
+    store.SetInt("tutorial_show", 1);  // a returning player's board, not the tutorial's
     engine.RegisterScene("Game", scenes::BuildGameScene);
     engine.LoadScene("Game");
     engine.Step(1.0 / 60);

@@ -8,6 +8,7 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 game=$root/${1:-build}/app/mirabloc
 [[ -x $game ]] || { echo "render-screens: $game is not built (make build)" >&2; exit 1; }
+save=$root/${1:-build}/tools/save/mirabloc-save
 screens=$root/docs/screens
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -16,6 +17,8 @@ trap 'rm -rf "$work"' EXIT
 run() {
   local dir=$work/$1-$2-$3
   mkdir -p "$dir/data"
+  # The demos play as a returning player, who has seen the tutorial; FIRST_TIME=1 runs on a fresh store.
+  [[ ${FIRST_TIME:-} == 1 ]] || "$save" --data-dir "$dir/data" prefs set tutorial_show --int 1 >/dev/null
   (cd "$dir" && "$game" --headless --seed 5 --window "$2" --lang "$3" --data-dir "$dir/data" \
     --script "$root/docs/scripts/$4" >"$dir/log.txt" 2>&1) ||
     { cat "$dir/log.txt" >&2; echo "render-screens: $4 at $2 ($3) failed" >&2; exit 1; }
@@ -81,6 +84,13 @@ for size in 540x960 1080x1920; do
   for lang in en ru; do
     dir=$(run_scripted kit "$size" "$lang" kit-scene.txt)
     for shot in kit kit-cleaned; do cp "$dir/$shot.png" "$screens/$shot-$lang-$size.png"; done
+  done
+done
+# The tutorial of a first start: the prepared board with its hints, and the board after the two figures.
+for size in 540x960 1080x1920; do
+  for lang in en ru; do
+    dir=$(FIRST_TIME=1 run tutorial "$size" "$lang" tutorial.txt)
+    for shot in board cleared; do cp "$dir/tutorial-$shot.png" "$screens/tutorial-$shot-$lang-$size.png"; done
   done
 done
 echo "render-screens: docs/screens/ drawn anew; look at every picture"

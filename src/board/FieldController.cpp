@@ -241,7 +241,13 @@ void FieldController::SetStart() {
         SetFigure(0, RecordFigure(0));
         SetFigure(1, RecordFigure(1));
         LoadBlocks();
-    } else if (ds.isBackMoveNow) {
+    } else {
+        // Nothing of the record is shown: its current board is the empty one on screen, so
+        // a board it held without a saved move (one set up but never played, as the
+        // tutorial's) never becomes the "before" of the next move.
+        pm->SaveBlocks();
+    }
+    if (!restore && ds.isBackMoveNow) {
         const int slot = ds.lastPastNumFigures;
         if (slot == 0 || slot == 1)
             SetFigure(slot, RecordFigure(2));

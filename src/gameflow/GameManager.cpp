@@ -19,24 +19,11 @@
 #include "screens/RewardController.h"
 #include "screens/ResultScreen.h"
 #include "screens/SettingScreen.h"
+#include "screens/TutorialController.h"
 #include "screens/UI.h"
 #include "uikit/KFadeScreen.h"
 
 namespace {
-
-// Which start steps of components this build does not have yet have been reported in
-// this engine run (one line each, however often a Game scene starts).
-struct NotYetReported {
-    std::vector<std::string> names;
-};
-
-void ReportNotYet(const std::string& what, const char* step = "its start step") {
-    auto& reported = Engine::Current().State<NotYetReported>().names;
-    for (const std::string& n : reported)
-        if (n == what) return;
-    reported.push_back(what);
-    Log::Info("GameManager: " + what + " is not in this build yet; " + step + " is skipped");
-}
 
 rx::Observable<MsgBase> Messages(int32_t id) {
     return rx::MessageBus::Default().Receive<MsgBase>().Where([id](const MsgBase& m) { return m.id == id; });
@@ -61,8 +48,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::StartGame() {
-    // One row per step, in the order of the sequence. `run` empty: the component does not
-    // exist in this build yet (the one place such steps are skipped).
+    // One row per step, in the order of the sequence.
     struct Step {
         const char* what;
         std::function<void()> run;
@@ -96,15 +82,13 @@ void GameManager::StartGame() {
          [this] {
              if (auto* b = need(BoostController::Inst(), "the boost controller")) b->Rx();
          }},
-        {"the tutorial", nullptr},
+        {"the tutorial",
+         [this] {
+             if (auto* t = need(TutorialController::Inst(), "the tutorial")) t->Init();
+         }},
         {"the game manager's messages", [this] { Rx(); }},
     };
-    for (const Step& step : steps) {
-        if (step.run)
-            step.run();
-        else
-            ReportNotYet(step.what);
-    }
+    for (const Step& step : steps) step.run();
 }
 
 void GameManager::Rx() {

@@ -9,9 +9,8 @@
 // Start sequence (StartGame), in this order, each step relying on the ones before:
 //   progress record Init -> grid Init -> board SetStart -> board Rx -> HUD Init ->
 //   reward controller Init -> boosts Rx -> tutorial Init -> this component's Rx.
-// The steps are one table in StartGame. A step whose component this build does not have
-// yet is skipped with one log line per engine run ("... not in this build yet"); a step
-// whose component is missing from the scene is logged once and skipped.
+// The steps are one table in StartGame; a step whose component is missing from the scene
+// is logged once and skipped.
 //
 // Restart (RestartGame): the fade screen covers the view; at its covered moment (at once
 // when it already covers) the interstitial gets its chance, the record is reset for a new

@@ -187,12 +187,16 @@ bool ProgressManager::HasMoveInGame() const {
     return ds.blocksCurrent.Count() > 0 || ds.blocksPrevious.Count() > 0 || ds.score != 0 || ds.lastScore != 0;
 }
 
-void ProgressManager::BackMove() {
+bool ProgressManager::CanBackMove() const {
     // No move saved yet, or a record whose figure list has no entry for the last move.
-    if (ds.idFigures.Count() < 3 || ds.idFigures[2] == 0) return;
+    if (ds.idFigures.Count() < 3 || ds.idFigures[2] == 0) return false;
     // Entry 2 still names the last figure of the game before (the set-up needs it to bring
     // back the figures on offer): exchanging it would let the player pick figures.
-    if (!HasMoveInGame()) return;
+    return HasMoveInGame();
+}
+
+void ProgressManager::BackMove() {
+    if (!CanBackMove()) return;
     const std::int32_t s = ds.lastPastNumFigures;
     if (s < 0 || s >= ds.idFigures.Count()) {
         Log::Error("The progress record names slot " + std::to_string(s) + " for its last move: no undo");

@@ -65,6 +65,9 @@ public:
     // Undoes the last saved move, or redoes it after an undo; stores nothing. Does nothing
     // while the running game has no saved move (HasMoveInGame).
     void BackMove();
+    // Whether BackMove would change anything: the running game has a saved move whose
+    // figure the record names.
+    bool CanBackMove() const;
     // Whether the running game has saved a move: false from SetNewGame until the first.
     bool HasMoveInGame() const;
     // Whether Init has run: ds is the player's record, not a blank one.

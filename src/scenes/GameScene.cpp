@@ -27,6 +27,7 @@
 #include "scenes/ShopPanel.h"
 #include "scenes/StatsWindow.h"
 #include "screens/BackgroundMusic.h"
+#include "scenes/TutorialHints.h"
 #include "services/KSaveOrShareMedia.h"
 
 namespace scenes {
@@ -46,7 +47,8 @@ void BuildGameScene() {
     bg->color = Palette::background;
     bg->raycastTarget = false;
 
-    BuildBoardArea(canvas);
+    GameObject* boardArea = BuildBoardArea(canvas);
+    BuildTutorial(boardArea);
     GameObject* hudButtons = BuildHud();
     BuildContinueWindow();
     BuildResultWindow();

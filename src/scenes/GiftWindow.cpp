@@ -18,6 +18,9 @@
 #include "screens/GiftScreen.h"
 #include "screens/LocalizeText.h"
 #include "screens/RewardController.h"
+#include "services/KLab.h"
+#include "uikit/AnimaColorLoop.h"
+#include "uikit/CustomShapeButton.h"
 #include "uikit/KButton.h"
 #include "uikit/KTextValue.h"
 #include "uikit/KWindow.h"
@@ -64,10 +67,24 @@ GameObject* RoundButton(GameObject* parent, const char* name, const char* action
     Picture(halo, Sprites::Ring(static_cast<int>(side + 12), 4), BoardPalette::boostRing);
     Image* face = Picture(root, Sprites::Circle(static_cast<int>(side)), BoardPalette::boostFace);
     KitButton(root, face, action);
+    root->AddComponent<CustomShapeButton>();  // the corners outside the disc take no touch
     const float iconSide = side * 0.55f;
     GameObject* icon = Placed("icon", root, {0, 0}, {iconSide, iconSide});
     Picture(icon, Sprites::Icon(SpriteIcon::Gift, static_cast<int>(iconSide)), iconColor);
     return root;
+}
+
+// A warm ring round a round button that pulses for as long as it shows (the controller
+// shows it while the gift is ready).
+GameObject* ReadyRing(GameObject* button) {
+    const float side = GiftLayout::kButton + 16;
+    GameObject* ring = Placed("ReadyRing", button, {0, 0}, {side, side});
+    Picture(ring, Sprites::Ring(static_cast<int>(side), 7), KLab::Alpha(BoardPalette::boostBadge, 0.25f));
+    auto* pulse = ring->AddComponent<AnimaColorLoop>();
+    pulse->color = BoardPalette::boostBadge;
+    pulse->timeAnimation = 0.6f;
+    ring->SetActive(false);
+    return ring;
 }
 
 // One boost of a card: its icon on a slate disc and the count on a yellow badge.
@@ -137,8 +154,9 @@ void BuildGiftAndBonus() {
     GameObject* hud = RectTransform::Create("GiftButtons", nullptr);
     hud->AddComponent<Canvas>()->sortingOrder = GiftLayout::kButtonsOrder;
     auto* controller = hud->AddComponent<RewardController>();
-    RoundButton(hud, "GiftOpen", GiftScreen::kOpenAction, {-GiftLayout::kButtonX, GiftLayout::kButtonY},
-                Palette::title);
+    GameObject* giftOpen = RoundButton(hud, "GiftOpen", GiftScreen::kOpenAction,
+                                       {-GiftLayout::kButtonX, GiftLayout::kButtonY}, Palette::title);
+    controller->giftReadyGlow = ReadyRing(giftOpen);
     GameObject* time = Placed("GiftTime", hud, {-GiftLayout::kButtonX, GiftLayout::kTimeY}, {220, 50});
     Words(time, "Take", "Взять", 36, kQuiet)->wrap = false;
     auto* label = time->AddComponent<KTextValue>();

@@ -17,6 +17,7 @@
 #include "scenes/Palette.h"
 #include "screens/LocalizeText.h"
 #include "screens/UI.h"
+#include "uikit/CustomShapeButton.h"
 #include "uikit/KButton.h"
 #include "uikit/KTextValue.h"
 #include "scenes/SceneParts.h"
@@ -70,6 +71,7 @@ KButton* RoundButton(GameObject* parent, const char* name, const char* action, S
     auto* kit = root->AddComponent<KButton>();
     kit->actionName = action;
     kit->btn = button;
+    root->AddComponent<CustomShapeButton>();  // the corners outside the disc take no touch
     const float iconSide = side * 0.55f;
     GameObject* icon = Placed("Icon", root, {0, 0}, {iconSide, iconSide});
     auto* iconImg = icon->AddComponent<Image>();

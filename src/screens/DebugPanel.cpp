@@ -9,6 +9,7 @@
 #include "platform/rx/Frame.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
+#include "screens/WindowSave.h"
 
 DebugPanel* DebugPanel::Inst() { return FindInstance<DebugPanel>(); }
 
@@ -79,7 +80,10 @@ void DebugPanel::Released() {
     }
     pm->TrySetRecord();
     Log::Info(kSaveLog);
-    pm->SaveProgress(false);
+    // Stored as the windows store it: a running game to be continued, a lost one lost.
+    // Storing "not to be continued" here would make the next start drop the game on the
+    // board (and make the windows' own store take it for a lost one).
+    pm->SaveProgress(WindowSaveContinues());
 }
 
 void DebugPanel::ReleasedOnceLoaded() {

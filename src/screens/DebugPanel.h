@@ -1,7 +1,8 @@
 // The hidden debug control of the Game scene: a button that is usable only while every
 // trigger object is inactive, and that, held for 3 s of unscaled time, doubles the score
 // once a second of game time for as long as it stays held (and its object is active).
-// Releasing it records the best score and stores the record with isContinueGame false.
+// Releasing it records the best score and stores the record as the windows do (a running
+// game to be continued, a lost one lost; see WindowSave.h).
 //
 // From its start, for its lifetime:
 // - every second of game time, isCanHack = no object of triggerList is active (true for

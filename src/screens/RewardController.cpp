@@ -117,6 +117,7 @@ void RewardController::ShowGift(bool full, float t) {
     if (!full) color = KLab::Alpha(color, 0.33f);
     if (giftButton_ && giftButton_->btn) giftButton_->btn->interactable = full;
     if (giftIcon_) giftIcon_->color = color;
+    if (GameObject* glow = giftReadyGlow.Get()) glow->SetActive(full);
     if (KTextValue* label = giftText.Get()) {
         label->isOtherType = true;
         label->valueString.SetValue(full ? (LanguageController::IsRussian() ? "Взять" : "Take")

@@ -3,7 +3,7 @@
 // The gift: the button "gift_screen_open" follows the named timer "gift". While the timer
 // counts, the button is not interactable, its "icon" child is dimmed to alpha 0.33 and the
 // label shows the time left (m:ss); once it is full the button is interactable, the icon
-// has the idle colour, the label says "Take" ("Взять") and, more than 10 s after the app
+// has the idle colour, the label says "Take" ("Взять"), the giftReadyGlow object shows and, more than 10 s after the app
 // started, the clip "gift_alert" plays. Opening rolls 1 … 3 of each boost into the gift
 // window (drawn once more when the sum is over 4); "gift_screen_take" resets the timer
 // (stored at once) and adds the counts.
@@ -53,13 +53,15 @@ public:
 
     RewardController() { need.SetOwner(this); }
     RewardController(const RewardController& o)
-        : Component(o), giftText(o.giftText), timerShowRange(o.timerShowRange), timeForHide(o.timeForHide) {
+        : Component(o), giftText(o.giftText), giftReadyGlow(o.giftReadyGlow), timerShowRange(o.timerShowRange),
+          timeForHide(o.timeForHide) {
         need.SetOwner(this);
     }
 
     static RewardController* Inst();
 
     Ref<KTextValue> giftText;         // the gift button's label: time left or "Take"
+    Ref<GameObject> giftReadyGlow;    // shown only while the gift is ready (a pulsing ring)
     Vector2 timerShowRange{20, 300};  // base delay of the bonus button, seconds
     float timeForHide = 15;           // how long the bonus button stays
 

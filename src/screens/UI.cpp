@@ -61,6 +61,9 @@ void UI::BtnUndo() {
     FieldController* field = need(FieldController::Inst(), "the board controller");
     ProgressManager* progress = need(ProgressManager::Inst(), "the progress record");
     if (!field || !progress) return;
+    // Nothing to undo: the board stays as it is (rebuilding it from the record would deal
+    // the figures anew, and wipe a board the record does not hold yet, the tutorial's).
+    if (!progress->CanBackMove()) return;
     field->ClearBlocks();
     progress->BackMove();
     field->SetStart();

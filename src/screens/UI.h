@@ -6,7 +6,8 @@
 //   board controller). Rx(), in this order, everything tied to this component's lifetime:
 //     1. the click stream: "undo_move" -> ClearBlocks, BackMove, SetStart (the board is
 //        rebuilt from the record after the two stored boards were exchanged; an undo
-//        before the game's first saved move changes nothing, see ProgressManager);
+//        with nothing to undo (ProgressManager::CanBackMove) leaves the board and the
+//        figures on offer as they are);
 //        "restart" -> GameManager::RestartGame; "share" -> the analytics event "click"
 //        {"share": true}, then KSaveOrShareMedia::BtnShare. The id is not read.
 //     2. the label "score" follows ds.score, sampled once per frame (the current value at

@@ -43,6 +43,15 @@ std::string ScriptOptions(const fs::path& script) {
     return " " + options;
 }
 
+// A script whose first line says "# first-time player" plays on a folder with no tutorial
+// seen; every other one as a returning player.
+programtest::Player PlayerOf(const fs::path& script) {
+    std::ifstream in(script);
+    std::string first;
+    std::getline(in, first);
+    return first.rfind("# first-time player", 0) == 0 ? programtest::Player::FirstTime : programtest::Player::Returning;
+}
+
 class DocsScripts : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DocsScripts, PlaysToItsEndInBothLanguages) {
@@ -54,7 +63,7 @@ TEST_P(DocsScripts, PlaysToItsEndInBothLanguages) {
         const ProgramRun r =
             Mirabloc("--headless --seed 5 --lang " + std::string(lang) + " --data-dir " +
                          (folder.Path() / "data").string() + " --script " + script.string() + ScriptOptions(script),
-                     "cd " + folder.Path().string() + " &&");
+                     "cd " + folder.Path().string() + " &&", PlayerOf(script));
         EXPECT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 2000 ? r.output.size() - 2000 : 0);
     }
 }

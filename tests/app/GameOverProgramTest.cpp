@@ -9,11 +9,13 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include "ProgramRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 int RunIn(const fs::path& cwd, const std::string& args, std::string& output) {
+    programtest::PreparePlayer(args, programtest::Player::Returning);
     const std::string cmd = "cd '" + cwd.string() + "' && " MB_BINARY_DIR "/app/mirabloc " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;

@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace programtest {
@@ -13,8 +16,46 @@ struct ProgramRun {
     std::string output;  // stdout and stderr together
 };
 
+// Who plays. A returning player has seen the tutorial: a run on a data folder that does not
+// exist yet or is empty first has "tutorial_show" set in it with the save inspector, as if
+// an earlier run had shown the tutorial (every test plays so unless it says otherwise). A
+// first-time player's folder is left as it is.
+enum class Player { Returning, FirstTime };
+
+// The value of `--data-dir` in args (plain or in single quotes), empty when there is none.
+inline std::string DataDirOf(const std::string& args) {
+    std::istringstream in(args);
+    std::string word;
+    while (in >> word)
+        if (word == "--data-dir" && in >> word) {
+            if (word.size() >= 2 && word.front() == '\'' && word.back() == '\'') word = word.substr(1, word.size() - 2);
+            return word;
+        }
+    return {};
+}
+
+// Marks the tutorial as seen in a data folder; false when the save inspector failed.
+inline bool MarkTutorialSeen(const std::string& dataDir) {
+    const std::string cmd = MB_BINARY_DIR "/tools/save/mirabloc-save --data-dir '" + dataDir +
+        "' prefs set tutorial_show --int 1 >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+// Before a run with these args: a returning player's fresh data folder gets the tutorial
+// marked as seen. A folder the inspector cannot write (a test of that very fault) is left.
+inline void PreparePlayer(const std::string& args, Player player) {
+    if (player != Player::Returning) return;
+    const std::string dir = DataDirOf(args);
+    std::error_code ec;
+    const bool fresh = !dir.empty() && (!std::filesystem::exists(dir, ec) || std::filesystem::is_empty(dir, ec));
+    if (!fresh) return;
+    std::filesystem::create_directories(dir, ec);  // the inspector opens folders that exist
+    if (!ec) MarkTutorialSeen(dir);
+}
+
 // `env` is put before the command (e.g. "SDL_AUDIODRIVER=dummy").
-inline ProgramRun Mirabloc(const std::string& args, const std::string& env = "") {
+inline ProgramRun Mirabloc(const std::string& args, const std::string& env = "", Player player = Player::Returning) {
+    PreparePlayer(args, player);
     const std::string cmd = env + " " MB_BINARY_DIR "/app/mirabloc " + args + " 2>&1";
     ProgramRun r;
     FILE* p = popen(cmd.c_str(), "r");

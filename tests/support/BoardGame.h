@@ -23,6 +23,7 @@
 #include "platform/device/fake/FakeDevice.h"
 #include "platform/engine/Engine.h"
 #include "platform/host/Host.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/CanvasScaler.h"
 #include "scenes/BoardGeometry.h"
 #include "scenes/GameScene.h"
@@ -90,14 +91,21 @@ private:
     }
 };
 
+// Who starts the game. A returning player has seen the tutorial ("tutorial_show" is set in
+// the store before the scene loads): every test plays so unless it says otherwise. A
+// first-time player's store is left as it is, so an empty one gets the tutorial.
+enum class Player { Returning, FirstTime };
+
 class BoardGame {
 public:
-    explicit BoardGame(uint32_t seed = 7, KeyValueStore* store = nullptr, AdsSdk* ads = nullptr)
+    explicit BoardGame(uint32_t seed = 7, KeyValueStore* store = nullptr, AdsSdk* ads = nullptr,
+                       Player player = Player::Returning)
         : engine(EngineOptions{seed}) {
         Host::Get().audio = &audio;
         Host::Get().device = &device;
         if (store) Host::Get().store = store;
         if (ads) Host::Get().ads = ads;
+        if (player == Player::Returning) Host::Store().SetInt("tutorial_show", 1);
         engine.SetEventSource(&input);
         engine.RegisterScene("Game", scenes::BuildGameScene);
         engine.LoadScene("Game");

@@ -25,6 +25,11 @@ Rgba8 Sprite::GetPixel(int x, int y) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
+Expected<Rgba8> Sprite::ReadPixel(int x, int y) const {
+    if (!readable) return Failure("the pixels of the sprite \"" + name_ + "\" are not kept readable");
+    return GetPixel(x, y);
+}
+
 void Sprite::SetPixel(int x, int y, Rgba8 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     uint8_t* p = pixels_.data() + (static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Expected.h"
 #include "platform/engine/Math.h"
 
 // Border widths of a 9-slice sprite, in the sprite's pixels.
@@ -43,6 +44,9 @@ public:
     // computes them). Out of range or unreadable gives a transparent pixel.
     Rgba8 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Rgba8 c);  // same coordinates; bumps the version
+    // GetPixel for code that must tell "transparent" from "cannot be read": a sprite whose
+    // pixels are not readable is a failure with the reason; out of range is transparent.
+    Expected<Rgba8> ReadPixel(int x, int y) const;
 
     // Raw storage: rows top first, 4 bytes per pixel (what a texture upload wants).
     const std::vector<uint8_t>& Pixels() const { return pixels_; }

@@ -307,7 +307,7 @@ TEST(GameOverScenario, TheFakeLoseOpensTheLossWindowsOnABoardWithRoom) {
     EXPECT_TRUE(g.Blocks().empty());
 }
 
-TEST(GameOverScenario, TheStartSequenceSetsInputAndFrameRateAndSaysOnceWhatThisBuildLacks) {
+TEST(GameOverScenario, TheStartSequenceSetsInputAndFrameRateAndFindsEveryPartItStarts) {
     LogCapture log;
     {
         GameOver game;
@@ -317,11 +317,10 @@ TEST(GameOverScenario, TheStartSequenceSetsInputAndFrameRateAndSaysOnceWhatThisB
         game->Step(2);
         EXPECT_NE(game->board().haveFigures[0], nullptr) << "the board is dealt";
     }
-    for (const auto& [what, lines] : {std::pair{"the HUD", 0u}, {"the reward controller", 0u}, {"the tutorial", 1u}}) {
-        const std::string line = std::string("GameManager: ") + what + " is not in this build yet";
-        std::size_t n = 0;
-        for (const LogEntry& e : log.Entries()) n += e.text.rfind(line, 0) == 0;
-        EXPECT_EQ(n, lines) << what;
+    // Every step of the sequence, the tutorial's too, found its component in the scene.
+    for (const LogEntry& e : log.Entries()) {
+        EXPECT_EQ(e.text.find("GameManager: "), std::string::npos) << e.text;
+        EXPECT_EQ(e.text.find("is not in this build"), std::string::npos) << e.text;
     }
 }
 

@@ -39,7 +39,8 @@ int Frames(double seconds) { return static_cast<int>(seconds * 60 + 0.5); }
 
 // Held for 3 s of unscaled time, the score doubles once a second of game time: 10 is 40
 // after 5.5 s (doublings at about 4 s and 5 s); shorter holds change no score. Every
-// release records the best score and stores the record as not to be continued.
+// release records the best score and stores the record as the windows do: the game on the
+// board is still to be continued.
 TEST(DebugButtonScenario, AHoldDoublesTheScoreAndTheReleaseStoresIt) {
     struct Case {
         double seconds;
@@ -64,7 +65,7 @@ TEST(DebugButtonScenario, AHoldDoublesTheScoreAndTheReleaseStoresIt) {
         const DataSave stored = Stored(store);
         EXPECT_EQ(stored.score, c.score);
         EXPECT_EQ(stored.bestScore, c.score);
-        EXPECT_FALSE(stored.isContinueGame);
+        EXPECT_TRUE(stored.isContinueGame) << "a store of the debug aid never drops the game on the board";
         g.Step(Frames(2));
         EXPECT_EQ(g.ds().score, c.score) << "nothing doubles after the release";
     }
@@ -114,7 +115,7 @@ TEST(DebugButtonScenario, TheDoublingWrapsIn32Bits) {
 
 // A debug panel that starts before the record is loaded waits for the load: it never
 // records or stores the blank record, and once the player's record is in, it stores that
-// one, as not to be continued.
+// one, still to be continued.
 TEST(DebugButtonScenario, TheStartStoresOnlyTheLoadedRecord) {
     MemoryStore store;
     Engine engine{EngineOptions{1}};
@@ -139,7 +140,7 @@ TEST(DebugButtonScenario, TheStartStoresOnlyTheLoadedRecord) {
     const DataSave stored = Stored(store);
     EXPECT_EQ(stored.score, 77);
     EXPECT_EQ(stored.bestScore, 77);
-    EXPECT_FALSE(stored.isContinueGame);
+    EXPECT_TRUE(stored.isContinueGame) << "the next start resumes the player's game";
     engine.Step(1.0 / 60);
     log.Clear();
     engine.Step(1.0 / 60);

@@ -1,0 +1,5 @@
+#include "uikit/AdsBannerDestroy.h"
+
+#include "platform/engine/Engine.h"
+
+void AdsBannerDestroy::Awake() { Destroy(gameObject()); }
