@@ -11,6 +11,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "screens/LanguageController.h"
+#include "screens/LoadScreen.h"
+#include "screens/PolicyAccept.h"
+#include "screens/StartScreen.h"
 #include "services/KSound.h"
 #include "services/KTimer.h"
 #include "uikit/KButton.h"
@@ -109,6 +112,11 @@ nlohmann::ordered_json AdsJson() {
 nlohmann::ordered_json WindowsJson() {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (const KWindows::Entry& w : KWindows::List()) out[w.name] = w.shown;
+    // The consent panel is no window of the registry (its component goes once accepted):
+    // listed beside them in the scene that asks for it, the Start scene (false there once
+    // accepted); the Game scene's list stays as it is.
+    if (PolicyAccept::Showing() || StartScreen::Inst() != nullptr)
+        out[PolicyAccept::kWindowName] = PolicyAccept::Showing();
     return out;
 }
 
@@ -210,5 +218,15 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
         for (const Tmr& t : kt->timers)
             timers[t.nameTimer] = {{"time", t.time.Value()}, {"max", t.maxTime}, {"off", t.isTimeOff.Value()}};
     j["timers"] = timers;
+    // The Start scene's screens: which one shows, the settings and information panels (null
+    // in a scene without a start screen).
+    if (const StartScreen* start = StartScreen::Inst())
+        j["start"] = {
+            {"screen", start->ScreenShown()}, {"settings", start->SettingsShown()}, {"info", start->InfoCount() > 0}};
+    else
+        j["start"] = nullptr;
+    // The splash and loading cover: whether it shows and how full its bar is.
+    const LoadScreen* cover = LoadScreen::Inst();
+    j["loading"] = {{"shown", cover != nullptr && cover->Shown()}, {"bar", cover ? cover->Bar() : 0.0f}};
     return j;
 }

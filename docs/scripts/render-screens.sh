@@ -12,12 +12,13 @@ screens=$root/docs/screens
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# run NAME SIZE LANG SCRIPT: one headless run on seed 5 and a fresh data folder, in its own folder.
+# run NAME SIZE LANG SCRIPT [SCENE]: one headless run on seed 5 and a fresh data folder, in its
+# own folder, starting in SCENE (default Game: on the board, as a returning player starts).
 run() {
   local dir=$work/$1-$2-$3
   mkdir -p "$dir/data"
   (cd "$dir" && "$game" --headless --seed 5 --window "$2" --lang "$3" --data-dir "$dir/data" \
-    --script "$root/docs/scripts/$4" >"$dir/log.txt" 2>&1) ||
+    --scene "${5:-Game}" --script "$root/docs/scripts/$4" >"$dir/log.txt" 2>&1) ||
     { cat "$dir/log.txt" >&2; echo "render-screens: $4 at $2 ($3) failed" >&2; exit 1; }
   echo "$dir"
 }

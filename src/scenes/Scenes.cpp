@@ -2,10 +2,14 @@
 
 #include "platform/engine/Engine.h"
 #include "scenes/GameScene.h"
+#include "scenes/StartScene.h"
 
 namespace scenes {
-void RegisterScenes(Engine& engine) { engine.RegisterScene("Game", BuildGameScene); }
+void RegisterScenes(Engine& engine) {
+    engine.RegisterScene("Game", BuildGameScene);
+    engine.RegisterScene("Start", BuildStartScene);
+}
 
-// The start screen comes later; until then a fresh start opens the board.
-std::string FirstScene() { return "Game"; }
+// The app opens on the start screen (the splash, the consent over the first start, the menu).
+std::string FirstScene() { return "Start"; }
 }  // namespace scenes

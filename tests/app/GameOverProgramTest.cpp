@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 int RunIn(const fs::path& cwd, const std::string& args, std::string& output) {
-    const std::string cmd = "cd '" + cwd.string() + "' && " MB_BINARY_DIR "/app/mirabloc " + args + " 2>&1";
+    // On the board, as a returning player starts.
+    const std::string cmd =
+        "cd '" + cwd.string() + "' && " MB_BINARY_DIR "/app/mirabloc --scene Game " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[4096];

@@ -13,8 +13,10 @@ struct ProgramRun {
     std::string output;  // stdout and stderr together
 };
 
-// `env` is put before the command (e.g. "SDL_AUDIODRIVER=dummy").
-inline ProgramRun Mirabloc(const std::string& args, const std::string& env = "") {
+// `env` is put before the command (e.g. "SDL_AUDIODRIVER=dummy"). The program as
+// installed: it opens on its first scene, the Start scene (the splash, on a fresh data
+// folder the consent panel, the menu).
+inline ProgramRun MirablocFromStart(const std::string& args, const std::string& env = "") {
     const std::string cmd = env + " " MB_BINARY_DIR "/app/mirabloc " + args + " 2>&1";
     ProgramRun r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -24,6 +26,12 @@ inline ProgramRun Mirabloc(const std::string& args, const std::string& env = "")
     const int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// The program started onto the board, as a returning player reaches it: "--scene Game"
+// before the caller's options, unless they name a scene themselves.
+inline ProgramRun Mirabloc(const std::string& args, const std::string& env = "") {
+    return MirablocFromStart(args.find("--scene") == std::string::npos ? "--scene Game " + args : args, env);
 }
 
 }  // namespace programtest
