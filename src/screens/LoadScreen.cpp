@@ -55,7 +55,8 @@ void LoadScreen::Show() {
 void LoadScreen::StartLoading() {
     Engine& engine = Engine::Current();
     if (!engine.HasScene(sceneLoadName)) {
-        Log::Error("LoadScreen: there is no scene \"" + sceneLoadName + "\" to load; the cover stays");
+        Log::Error("LoadScreen: there is no scene \"" + sceneLoadName + "\" to load; the cover goes, nothing loads");
+        gameObject()->SetActive(false);
         return;
     }
     load_ = engine.LoadSceneAsync(sceneLoadName);
