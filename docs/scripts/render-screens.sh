@@ -37,6 +37,8 @@ for size in 540x960 1080x1920; do
     for shot in pause settings exit; do cp "$dir/$shot.png" "$screens/$shot-$lang-$size.png"; done
     dir=$(run gifts "$size" "$lang" gifts-and-shop.txt)
     for shot in gift-window gift-counting gift-ready bonus shop; do cp "$dir/$shot.png" "$screens/$shot-$lang-$size.png"; done
+    dir=$(run start "$size" "$lang" first-session.txt Start)
+    for shot in consent splash menu play settings info loading; do cp "$dir/$shot.png" "$screens/start-$shot-$lang-$size.png"; done
   done
 done
 echo "render-screens: docs/screens/ drawn anew; look at every picture"

@@ -175,11 +175,14 @@ GameObject* BuildPlayScreen(GameObject* canvas) {
     GameObject* card = Card(screen, {0, 80}, {kCardWidth, h});
     Badge(card, h, 180, Sprites::Icon(SpriteIcon::Play, 108));
     Label(card, "Title", {0, h / 2 - 170}, {760, 110}, 78, kText, "Ready?", "Готовы?");
-    Label(card, "HowTo", {0, 60}, {740, 420}, 50, kSoftText,
-          "Draw a figure across four empty cells of the board. Fill a row or a column to clear it. "
-          "The game ends when neither offered figure fits.",
-          "Нарисуйте фигуру на четырёх пустых клетках поля. Заполненный ряд или столбец исчезает. "
-          "Игра кончается, когда ни одна из предложенных фигур не помещается.");
+    Text* howTo = Label(card, "HowTo", {0, 10}, {740, 400}, 50, kSoftText,
+                        "Draw a figure across four empty cells of the board. Fill a row or a column to clear it. "
+                        "The game ends when neither offered figure fits.",
+                        "Нарисуйте фигуру на четырёх пустых клетках поля. Заполненный ряд или столбец исчезает. "
+                        "Игра кончается, когда ни одна из предложенных фигур не помещается.");
+    howTo->bestFit = true;
+    howTo->minSize = 34;
+    howTo->maxSize = 50;
     WordButton(card, "StartGame", StartScreen::kStartGameAction, {0, -h / 2 + 150}, {560, 180}, kAccent, kText, 76,
                "Start", "Начать");
     screen->SetActive(false);
@@ -233,7 +236,7 @@ LoadScreen* BuildLoadCover() {
     img->color = Palette::background;
     img->raycastTarget = true;  // the menu behind takes no touch while the cover shows
     Title(root, 330);
-    GameObject* track = Placed("BarTrack", root, {0, -420}, {720, 56});
+    GameObject* track = Placed("BarTrack", root, {0, -380}, {720, 56});
     Picture(track, Sprites::RoundedRect(28), BoardPalette::emptyCell, true);
     GameObject* fill = Placed("Bar", track, {0, 0}, {704, 40});
     // A capsule of the bar's own size, so the fill cuts it rather than stretching it.
@@ -249,7 +252,7 @@ LoadScreen* BuildLoadCover() {
     bar->fillOrigin = 0;
     bar->fillAmount = 0;
     cover->loadProgressImage = bar;
-    Label(root, "Loading", {0, -520}, {720, 80}, 46, kSoftText, "Loading…", "Загрузка…");
+    Label(root, "Loading", {0, -470}, {720, 80}, 46, kSoftText, "Loading…", "Загрузка…");
     root->SetActive(false);
     return cover;
 }
@@ -260,17 +263,25 @@ void BuildConsentPanel(GameObject& root) {
     const float h = 1160;
     GameObject* card = Card(&root, {0, 60}, {kCardWidth, h});
     Badge(card, h, 180, Paint("shield", 108, Shield));
-    Label(card, "Title", {0, h / 2 - 170}, {760, 120}, 68, kText, "Privacy policy", "Политика конфиденциальности");
-    Label(card, "Body", {0, h / 2 - 400}, {740, 320}, 44, kSoftText,
-          "The game keeps your progress and settings on this device and shows ads. "
-          "Please read the privacy policy and accept it to play.",
-          "Игра хранит прогресс и настройки на этом устройстве и показывает рекламу. "
-          "Прочитайте политику конфиденциальности и примите её, чтобы играть.");
+    Text* title =
+        Label(card, "Title", {0, h / 2 - 170}, {760, 120}, 68, kText, "Privacy policy", "Политика конфиденциальности");
+    title->wrap = false;
+    title->bestFit = true;
+    title->minSize = 40;
+    title->maxSize = 68;
+    Text* body = Label(card, "Body", {0, h / 2 - 395}, {740, 300}, 44, kSoftText,
+                       "The game keeps your progress and settings on this device and shows ads. "
+                       "Please read the privacy policy and accept it to play.",
+                       "Игра хранит прогресс и настройки на этом устройстве и показывает рекламу. "
+                       "Прочитайте политику конфиденциальности и примите её, чтобы играть.");
+    body->bestFit = true;
+    body->minSize = 30;
+    body->maxSize = 44;
     // The confirm button first: the panel's first button is the one that confirms.
     WordButton(card, "PolicyConfirm", "policy_confirm", {0, -h / 2 + 130}, {560, 170}, kAccent, kText, 70, "Continue",
                "Продолжить");
     // The link to the policy text: taps on its picture, no button (see above).
-    GameObject* link = Placed("PolicyLink", card, {0, -30}, {700, 110});
+    GameObject* link = Placed("PolicyLink", card, {0, -70}, {700, 110});
     auto* linkFace = link->AddComponent<Image>();
     linkFace->sprite = Sprites::RoundedRect(32);
     linkFace->type = ImageType::Sliced;
@@ -278,14 +289,14 @@ void BuildConsentPanel(GameObject& root) {
     auto* linkKit = link->AddComponent<KButton>();
     linkKit->actionName = StartScreen::kPolicyAction;
     linkKit->image = linkFace;
-    Text* linkText = Label(link, "Label", {0, 0}, {640, 110}, 46, kWarm, "Read the privacy policy",
-                           "Открыть политику конфиденциальности");
+    Text* linkText =
+        Label(link, "Label", {0, 0}, {640, 110}, 46, kWarm, "Read the privacy policy", "Прочитать политику");
     linkText->wrap = false;
     linkText->bestFit = true;
     linkText->minSize = 28;
     linkText->maxSize = 46;
     // The checkbox: the whole row takes the tap, the box shows the tick.
-    GameObject* row = Placed("PolicyToggle", card, {0, -200}, {700, 130});
+    GameObject* row = Placed("PolicyToggle", card, {0, -240}, {700, 130});
     auto* rowFace = row->AddComponent<Image>();
     rowFace->color = Color(0, 0, 0, 0);
     auto* toggle = row->AddComponent<Toggle>();
@@ -334,7 +345,8 @@ void BuildStartScene() {
     start->settingObj = settingsPanel;
     start->infoTemplate = std::make_shared<Prefab>("Info", BuildInfoPanel);
 
-    // Rate-us dialog: its builder joins the scene here, last, so it draws over the menu.
+    // Rate-us hook: the rate-us dialog (src/scenes/RateUsDialog.*) is built here, last, so it
+    // draws over the menu and its panels.
 }
 
 }  // namespace scenes

@@ -29,7 +29,7 @@ TEST(FirstStartProgram, ConsentSplashMenuAndIntoTheGameThenTheNextStartAsksNoMor
     const std::string data = " --data-dir '" + (dir / "data").string() + "'";
     const auto out = [&](const char* name) { return (dir / name).string(); };
     std::ofstream(dir / "first.txt") << "frames 2\ndump " << out("consent.json") << "\n"
-                                     << "tap-action play\nframes 2\n"  // under the panel: nothing
+                                     << "tap-action settings\nframes 2\n"  // under the panel: nothing
                                         "tap-object PolicyToggle\ndump "
                                      << out("ticked.json") << "\ntap-action policy_confirm\nwait 1\ndump "
                                      << out("splash.json") << "\nwait 2.1\ndump " << out("menu.json")
@@ -54,7 +54,7 @@ TEST(FirstStartProgram, ConsentSplashMenuAndIntoTheGameThenTheNextStartAsksNoMor
     EXPECT_EQ(consent["start"]["screen"], 0);
 
     const nlohmann::json ticked = ReadJson(dir / "ticked.json");
-    EXPECT_EQ(ticked["start"]["screen"], 0) << "play was out of reach under the panel";
+    EXPECT_EQ(ticked["start"]["settings"], false) << "the menu was out of reach under the panel";
     EXPECT_EQ(ticked["time"], consent["time"]) << "game time stood still";
     EXPECT_EQ(ticked["loading"]["bar"], consent["loading"]["bar"]);
 

@@ -70,9 +70,17 @@ TEST(ConsentScenario, ThePanelTakesThePointerAboveTheSplashAndTheMenu) {
     GameObject* confirm = Confirm(g);
     ASSERT_NE(confirm, nullptr);
     EXPECT_TRUE(confirm->activeSelf()) << "the tap ticked the box";
-    // Play is out of reach under the panel.
-    g.TapAt(RectTransform::ScreenCenter(*KLab::FindChildObj(g.screen(0).gameObject(), "Play")));
-    EXPECT_FALSE(g.ScreenActive(1));
+    // The menu is out of reach under the panel's veil: its buttons below the card, and play
+    // under the card itself (what lies there is the panel's own checkbox row).
+    for (const char* name : {"Settings", "More", "Policy", "About", "Play"}) {
+        g.TapAt(RectTransform::ScreenCenter(*KLab::FindChildObj(g.screen(0).gameObject(), name)));
+        EXPECT_FALSE(g.ScreenActive(1)) << name;
+        EXPECT_FALSE(g.start().SettingsShown()) << name;
+        EXPECT_EQ(g.start().InfoCount(), 0) << name;
+    }
+    EXPECT_TRUE(g.device.openedLinks.empty());
+    if (!confirm->activeSelf()) g.TapObject("PolicyToggle");
+    ASSERT_TRUE(confirm->activeSelf());
     g.TapAt(RectTransform::ScreenCenter(*confirm));
     EXPECT_FALSE(PolicyAccept::Showing());
     EXPECT_FALSE(KTimeStop::Stopped()) << "no stop is left behind";
