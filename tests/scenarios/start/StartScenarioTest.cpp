@@ -58,6 +58,19 @@ TEST(StartScenario, TheSplashCoversTheMenuForThreeSecondsAndGoesTheMomentItsBarI
     EXPECT_TRUE(g.ScreenActive(1));
 }
 
+TEST(StartScenario, InTestModeTheSplashLastsHalfASecond) {
+    Menu m;
+    StartGame& g = *m;
+    // The settings asset survives scene changes with its holder: the next Start scene reads it.
+    Setting::Inst()->settings->isTestMode = true;
+    g.engine.LoadScene("Start");
+    ASSERT_TRUE(g.cover().Shown());
+    g.Seconds(StartScreen::kSplashTimeTest - 2.0 / 60);
+    EXPECT_TRUE(g.cover().Shown());
+    g.Seconds(3.0 / 60);
+    EXPECT_FALSE(g.cover().Shown());
+}
+
 TEST(StartScenario, BackWithinTheCrossFadeDoesNothingAfterItReturnsWithACrossFade) {
     Menu m;
     StartGame& g = *m;
