@@ -36,6 +36,8 @@ using P = SpritePainter;
 using L = StartSceneLayout;
 
 constexpr float kCardWidth = 860;
+constexpr float kPlayCardHeight = 1000;  // the play screen's card; the panels line up with its top
+constexpr float kPlayCardY = 80;
 constexpr float kClose = 120;
 
 // --- icons drawn in code, on a unit square (y up)
@@ -171,8 +173,8 @@ GameObject* BuildPlayScreen(GameObject* canvas) {
                         kSoftText));
     Sounded(RoundButton(top, "Gear", StartScreen::kSettingsAction, {420, 0}, 130, SpriteIcon::Gear, kInset, kSoftText));
 
-    const float h = 1000;
-    GameObject* card = Card(screen, {0, 80}, {kCardWidth, h});
+    const float h = kPlayCardHeight;
+    GameObject* card = Card(screen, {0, kPlayCardY}, {kCardWidth, h});
     Badge(card, h, 180, Sprites::Icon(SpriteIcon::Play, 108));
     Label(card, "Title", {0, h / 2 - 170}, {760, 110}, 78, kText, "Ready?", "Готовы?");
     Text* howTo = Label(card, "HowTo", {0, 10}, {740, 400}, 50, kSoftText,
@@ -194,7 +196,7 @@ GameObject* BuildSettingsPanel(GameObject* canvas) {
     Veil(panel, kDim);
     // Its top edge where the play screen's card has its own, so the badge covers that one's.
     const float h = 780;
-    GameObject* card = Card(panel, {0, 80 + (1000 - h) / 2}, {PauseWindowsLayout::kCardWidth, h});
+    GameObject* card = Card(panel, {0, kPlayCardY + (kPlayCardHeight - h) / 2}, {PauseWindowsLayout::kCardWidth, h});
     Badge(card, h, 180, Sprites::Icon(SpriteIcon::Gear, 108));
     Label(card, "Title", {0, h / 2 - 150}, {600, 110}, 76, kText, "Settings", "Настройки");
     Sounded(RoundButton(card, "Close", StartScreen::kSettingsCloseAction,
@@ -210,7 +212,7 @@ void BuildInfoPanel(GameObject& root) {
     RectTransform::Stretch(root);
     Veil(&root, kDim);
     const float h = 960;
-    GameObject* card = Card(&root, {0, 80 + (1000 - h) / 2}, {kCardWidth, h});
+    GameObject* card = Card(&root, {0, kPlayCardY + (kPlayCardHeight - h) / 2}, {kCardWidth, h});
     Badge(card, h, 180, Paint("info", 108, InfoGlyph));
     Label(card, "Title", {0, h / 2 - 160}, {720, 110}, 72, kText, "About the game", "Об игре");
     Sounded(RoundButton(card, "Close", StartScreen::kInfoCloseAction, {kCardWidth / 2 - 75, h / 2 - 75}, kClose,
@@ -280,7 +282,8 @@ void BuildConsentPanel(GameObject& root) {
     // The confirm button first: the panel's first button is the one that confirms.
     WordButton(card, "PolicyConfirm", "policy_confirm", {0, -h / 2 + 130}, {560, 170}, kAccent, kText, 70, "Continue",
                "Продолжить");
-    // The link to the policy text: taps on its picture, no button (see above).
+    // The link to the policy text (the start screen's "policy"): taps on its picture, no
+    // button (see above).
     GameObject* link = Placed("PolicyLink", card, {0, -70}, {700, 110});
     auto* linkFace = link->AddComponent<Image>();
     linkFace->sprite = Sprites::RoundedRect(32);
