@@ -15,6 +15,9 @@
 #include "services/Clips.h"
 #include "services/KPool.h"
 #include "screens/TutorialController.h"
+#include "screens/LoadScreen.h"
+#include "screens/PolicyAccept.h"
+#include "screens/StartScreen.h"
 #include "services/KSound.h"
 #include "services/KTimer.h"
 #include "uikit/KButton.h"
@@ -118,6 +121,11 @@ nlohmann::ordered_json WindowsJson() {
     for (const KWindows::Entry& w : KWindows::List()) out[w.name] = w.shown;
     // The rate-us dialog's opener joins as "rateUs"; a scene without one has no dialog.
     if (!out.contains("rateUs")) out["rateUs"] = false;
+    // The consent panel is no window of the registry (its component goes once accepted):
+    // listed beside them in the scene that asks for it, the Start scene (false there once
+    // accepted); the Game scene's list stays as it is.
+    if (PolicyAccept::Showing() || StartScreen::Inst() != nullptr)
+        out[PolicyAccept::kWindowName] = PolicyAccept::Showing();
     return out;
 }
 
@@ -260,5 +268,15 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
     const TutorialController* tutorial = TutorialController::Inst();
     j["tutorial"] = {{"shown", TutorialController::IsShownStored()},
                      {"hints", tutorial != nullptr && tutorial->HintsShown()}};
+    // The Start scene's screens: which one shows, the settings and information panels (null
+    // in a scene without a start screen).
+    if (const StartScreen* start = StartScreen::Inst())
+        j["start"] = {
+            {"screen", start->ScreenShown()}, {"settings", start->SettingsShown()}, {"info", start->InfoCount() > 0}};
+    else
+        j["start"] = nullptr;
+    // The splash and loading cover: whether it shows and how full its bar is.
+    const LoadScreen* cover = LoadScreen::Inst();
+    j["loading"] = {{"shown", cover != nullptr && cover->Shown()}, {"bar", cover ? cover->Bar() : 0.0f}};
     return j;
 }

@@ -13,14 +13,15 @@ screens=$root/docs/screens
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# run NAME SIZE LANG SCRIPT: one headless run on seed 5 and a fresh data folder, in its own folder.
+# run NAME SIZE LANG SCRIPT [SCENE]: one headless run on seed 5 and a fresh data folder, in its
+# own folder, starting in SCENE (default Game: on the board, as a returning player starts).
 run() {
   local dir=$work/$1-$2-$3
   mkdir -p "$dir/data"
   # The demos play as a returning player, who has seen the tutorial; FIRST_TIME=1 runs on a fresh store.
   [[ ${FIRST_TIME:-} == 1 ]] || "$save" --data-dir "$dir/data" prefs set tutorial_show --int 1 >/dev/null
   (cd "$dir" && "$game" --headless --seed 5 --window "$2" --lang "$3" --data-dir "$dir/data" \
-    --script "$root/docs/scripts/$4" >"$dir/log.txt" 2>&1) ||
+    --scene "${5:-Game}" --script "$root/docs/scripts/$4" >"$dir/log.txt" 2>&1) ||
     { cat "$dir/log.txt" >&2; echo "render-screens: $4 at $2 ($3) failed" >&2; exit 1; }
   echo "$dir"
 }
@@ -62,6 +63,8 @@ for size in 540x960 1080x1920; do
     cp "$dir/statistics.png" "$screens/statistics-$lang-$size.png"
     dir=$(run gifts "$size" "$lang" gifts-and-shop.txt)
     for shot in gift-window gift-counting gift-ready bonus shop; do cp "$dir/$shot.png" "$screens/$shot-$lang-$size.png"; done
+    dir=$(run start "$size" "$lang" first-session.txt Start)
+    for shot in consent splash menu play settings info loading; do cp "$dir/$shot.png" "$screens/start-$shot-$lang-$size.png"; done
   done
 done
 # The kit's sections scene: the pads, the touch pad and the offer popup (kinds 1 and 2).

@@ -5,6 +5,8 @@
 // both languages and icons drawn in code.
 #pragma once
 
+class GameObject;
+
 namespace scenes {
 
 struct PauseWindowsLayout {
@@ -21,6 +23,10 @@ struct PauseWindowsLayout {
 };
 
 void BuildSettingsWindow();
+// The sound, music and vibration switch rows on a card, the first centred `top` above the
+// card's centre; returns the distance from one row to the next. The settings window and the
+// Start scene's settings panel share them.
+float BuildSwitchRows(GameObject* card, float top);
 void BuildExitWindow();
 void BuildPauseOverlay();
 // All three, in that order.

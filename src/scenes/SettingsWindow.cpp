@@ -143,6 +143,16 @@ void LinkRow(GameObject* card, const std::string& name, const char* action, floa
 
 }  // namespace
 
+float BuildSwitchRows(GameObject* card, float top) {
+    const float step = kRowHeight + 20;
+    SwitchRow(
+        card, "SoundSwitch", top, ButtonType::sound, [](Vector2 u) { return P::Union(Speaker(u), SpeakerWaves(u)); },
+        "Sound", "Звук");
+    SwitchRow(card, "MusicSwitch", top - step, ButtonType::music, Note, "Music", "Музыка");
+    SwitchRow(card, "VibrationSwitch", top - 2 * step, ButtonType::vibro, Phone, "Vibration", "Вибрация");
+    return step;
+}
+
 void BuildSettingsWindow() {
     GameObject* root = RectTransform::Create("SettingScreen", nullptr);
     root->AddComponent<Canvas>()->sortingOrder = L::kSettingsOrder;
@@ -162,12 +172,7 @@ void BuildSettingsWindow() {
                 SpriteIcon::Cross, kInset, kSoftText);
 
     const float top = h / 2 - 320;
-    const float step = kRowHeight + 20;
-    SwitchRow(
-        card, "SoundSwitch", top, ButtonType::sound, [](Vector2 u) { return P::Union(Speaker(u), SpeakerWaves(u)); },
-        "Sound", "Звук");
-    SwitchRow(card, "MusicSwitch", top - step, ButtonType::music, Note, "Music", "Музыка");
-    SwitchRow(card, "VibrationSwitch", top - 2 * step, ButtonType::vibro, Phone, "Vibration", "Вибрация");
+    const float step = BuildSwitchRows(card, top);
     LinkRow(card, "MoreGames", SettingScreen::kMoreAction, top - 3 * step - 30, Blocks, "More games", "Другие игры");
     LinkRow(card, "Policy", SettingScreen::kPolicyAction, top - 4 * step - 30, Shield, "Privacy policy", "Приватность");
     LinkRow(card, "Statistics", StatsScreen::kOpenAction, top - 5 * step - 30, Bars, "Statistics", "Статистика");

@@ -16,6 +16,7 @@
 namespace {
 namespace fs = std::filesystem;
 using programtest::Mirabloc;
+using programtest::MirablocFromStart;
 using programtest::ProgramRun;
 
 std::vector<std::string> DemoScripts() {
@@ -60,10 +61,12 @@ TEST_P(DocsScripts, PlaysToItsEndInBothLanguages) {
         SCOPED_TRACE(lang);
         TempFolder folder;
         // Pictures and dumps go to the folder the script runs in.
-        const ProgramRun r =
-            Mirabloc("--headless --seed 5 --lang " + std::string(lang) + " --data-dir " +
-                         (folder.Path() / "data").string() + " --script " + script.string() + ScriptOptions(script),
-                     "cd " + folder.Path().string() + " &&", PlayerOf(script));
+        const std::string args = "--headless --seed 5 --lang " + std::string(lang) + " --data-dir " +
+            (folder.Path() / "data").string() + " --script " + script.string() + ScriptOptions(script);
+        const std::string env = "cd " + folder.Path().string() + " &&";
+        // A "first-…" script plays the app's first start; the others start on the board.
+        const bool first = GetParam().rfind("first-", 0) == 0;
+        const ProgramRun r = first ? MirablocFromStart(args, env) : Mirabloc(args, env, PlayerOf(script));
         EXPECT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 2000 ? r.output.size() - 2000 : 0);
     }
 }

@@ -15,8 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 int RunIn(const fs::path& cwd, const std::string& args, std::string& output) {
+    // On the board, as a returning player starts.
     programtest::PreparePlayer(args, programtest::Player::Returning);
-    const std::string cmd = "cd '" + cwd.string() + "' && " MB_BINARY_DIR "/app/mirabloc " + args + " 2>&1";
+    const std::string cmd =
+        "cd '" + cwd.string() + "' && " MB_BINARY_DIR "/app/mirabloc --scene Game " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[4096];

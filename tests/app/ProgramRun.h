@@ -53,8 +53,11 @@ inline void PreparePlayer(const std::string& args, Player player) {
     if (!ec) MarkTutorialSeen(dir);
 }
 
-// `env` is put before the command (e.g. "SDL_AUDIODRIVER=dummy").
-inline ProgramRun Mirabloc(const std::string& args, const std::string& env = "", Player player = Player::Returning) {
+// `env` is put before the command (e.g. "SDL_AUDIODRIVER=dummy"). The program as
+// installed: it opens on its first scene, the Start scene (the splash, on a fresh data
+// folder the consent panel, the menu), by default as a first-time player.
+inline ProgramRun MirablocFromStart(const std::string& args, const std::string& env = "",
+                                    Player player = Player::FirstTime) {
     PreparePlayer(args, player);
     const std::string cmd = env + " " MB_BINARY_DIR "/app/mirabloc " + args + " 2>&1";
     ProgramRun r;
@@ -65,6 +68,12 @@ inline ProgramRun Mirabloc(const std::string& args, const std::string& env = "",
     const int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// The program started onto the board, as a returning player reaches it: "--scene Game"
+// before the caller's options, unless they name a scene themselves.
+inline ProgramRun Mirabloc(const std::string& args, const std::string& env = "", Player player = Player::Returning) {
+    return MirablocFromStart(args.find("--scene") == std::string::npos ? "--scene Game " + args : args, env, player);
 }
 
 }  // namespace programtest
