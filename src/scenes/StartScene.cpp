@@ -28,6 +28,11 @@
 #include "screens/PolicyAccept.h"
 #include "screens/StartScreen.h"
 #include "uikit/KButton.h"
+#include "scenes/RateUsDialog.h"
+#include "scenes/StatsWindow.h"
+#include "screens/BackgroundMusic.h"
+#include "screens/StatsScreen.h"
+#include "uikit/AnimaJellyLoop.h"
 
 namespace scenes {
 namespace {
@@ -111,7 +116,7 @@ void IconButton(GameObject* parent, const std::string& name, const char* action,
     GameObject* o = Placed(name, parent, {x, y}, {d, d});
     Sounded(KitButton(o, action, Sprites::Circle(static_cast<int>(d)), kInset));
     Picture(Placed("Icon", o, {0, 0}, {d * 0.56f, d * 0.56f}), std::move(icon), kWarm);
-    Text* t = Label(parent, name + "Caption", {x, y - d / 2 - 50}, {240, 70}, 40, kSoftText, en, ru);
+    Text* t = Label(parent, name + "Caption", {x, y - d / 2 - 50}, {205, 70}, 40, kSoftText, en, ru);
     t->wrap = false;
     t->bestFit = true;
     t->minSize = 26;
@@ -152,15 +157,19 @@ GameObject* BuildMenuScreen(GameObject* canvas) {
     GameObject* screen = Stretched("MenuScreen", canvas);
     screen->AddComponent<CanvasGroup>();
     Title(screen, 330);
-    WordButton(screen, "Play", StartScreen::kPlayAction, {0, -230}, {620, 200}, kAccent, kText, 84, "Play", "Играть");
-    const float y = -560;
-    IconButton(screen, "Settings", StartScreen::kSettingsAction, -375, y, Sprites::Icon(SpriteIcon::Gear, 95),
+    GameObject* play = WordButton(screen, "Play", StartScreen::kPlayAction, {0, -230}, {620, 200}, kAccent, kText, 84,
+                                  "Play", "Играть");
+    kit::Jelly(*play);  // a slow breath that draws the eye to it
+    const float y = -560, step = 212;
+    IconButton(screen, "Settings", StartScreen::kSettingsAction, -2 * step, y, Sprites::Icon(SpriteIcon::Gear, 95),
                "Settings", "Настройки");
-    IconButton(screen, "More", StartScreen::kMoreAction, -125, y, Paint("blocks", 95, Blocks), "More games",
+    IconButton(screen, "Statistics", StatsScreen::kOpenAction, -step, y, StatsIcon(95), "Statistics", "Статистика");
+    IconButton(screen, "More", StartScreen::kMoreAction, 0, y, Paint("blocks", 95, Blocks), "More games",
                "Другие игры");
-    IconButton(screen, "Policy", StartScreen::kPolicyAction, 125, y, Paint("shield", 95, Shield), "Privacy",
+    IconButton(screen, "Policy", StartScreen::kPolicyAction, step, y, Paint("shield", 95, Shield), "Privacy",
                "Приватность");
-    IconButton(screen, "About", StartScreen::kInfoAction, 375, y, Paint("info", 95, InfoGlyph), "About", "Об игре");
+    IconButton(screen, "About", StartScreen::kInfoAction, 2 * step, y, Paint("info", 95, InfoGlyph), "About",
+               "Об игре");
     return screen;
 }
 
@@ -348,8 +357,13 @@ void BuildStartScene() {
     start->settingObj = settingsPanel;
     start->infoTemplate = std::make_shared<Prefab>("Info", BuildInfoPanel);
 
-    // Rate-us hook: the rate-us dialog (src/scenes/RateUsDialog.*) is built here, last, so it
-    // draws over the menu and its panels.
+    // The statistics window, from the menu's button (the same window as in the Game scene).
+    BuildStatsWindow();
+    // The music the Game scene carries on.
+    GameObject::Create("Music", nullptr)->AddComponent<BackgroundMusic>();
+    // The rate-us dialog, built last so it draws over the menu and its panels (under the
+    // splash, which it waits out, and the consent panel).
+    AddRateUs();
 }
 
 }  // namespace scenes

@@ -18,8 +18,10 @@ constexpr float kRowHeight = 74;
 constexpr float kChartHeight = 250;
 constexpr float kChartWidth = 700;
 
+}  // namespace
+
 // Three rising bars on a base line: the badge's picture.
-std::shared_ptr<Sprite> ChartIcon(int size) {
+std::shared_ptr<Sprite> StatsIcon(int size) {
     const std::string key = "stats/chart/" + std::to_string(size);
     if (auto s = Sprites::Find(key)) return s;
     const float k = static_cast<float>(size);
@@ -35,6 +37,7 @@ std::shared_ptr<Sprite> ChartIcon(int size) {
     return s;
 }
 
+namespace {
 struct RowText {
     StatsScreen::Row row;
     const char* en;
@@ -66,7 +69,7 @@ void BuildStatsWindow() {
 
     const float h = kCardHeight;
     GameObject* card = Card(content, {0, L::kCardY}, {L::kCardWidth, h});
-    Badge(card, h, L::kBadge, ChartIcon(static_cast<int>(L::kBadge * 0.6f)));
+    Badge(card, h, L::kBadge, StatsIcon(static_cast<int>(L::kBadge * 0.6f)));
     Label(card, "Title", {0, h / 2 - 150}, {600, 100}, 72, kText, "Statistics", "Статистика");
     RoundButton(card, "Close", StatsScreen::kCloseAction, {L::kCardWidth / 2 - 75, h / 2 - 75}, L::kClose,
                 SpriteIcon::Cross, kInset, kSoftText);
