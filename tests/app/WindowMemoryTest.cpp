@@ -68,7 +68,9 @@ TEST(WindowMemoryTest, TheNextRunInAWindowOpensAtTheSizeTheLastOneClosedWith) {
     const fs::path script = dir / "run.txt";
     std::ofstream(script) << "frames 3\ndump " << (dir / "dump.json").string() << "\nquit\n";
     const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
-    const std::string common = "--scene Game --data-dir " + (dir / "data").string() + " --script " + script.string();
+    // The offscreen driver's GL is a software rasteriser: draw with the CPU (what is tested is the window's place).
+    const std::string common =
+        "--scene Game --software-render --data-dir " + (dir / "data").string() + " --script " + script.string();
 
     auto r = Mirabloc("--window 500x700 " + common, env);
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -110,6 +110,7 @@ TEST(WindowPlacementTest, FullscreenAndBackKeepsTheWindowedFrame) {
     w.width = 400;
     w.height = 600;
     w.position = Vector2Int{30, 40};
+    w.software = true;  // the offscreen driver's GL is a software rasteriser; the placement is what is tested
     auto result = RendererFactory::OpenWindow(w);
     ASSERT_TRUE(result.renderer) << result.renderer.Why();
     auto* window = dynamic_cast<SdlWindowRenderer*>(result.renderer->get());
