@@ -311,6 +311,7 @@ void Engine::ProcessDestroys() {
             auto& list = owner->components_;
             auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);
+            GameObject::HierarchyChanged();
         }
         auto objs = std::move(pendingDestroy_);
         pendingDestroy_.clear();
@@ -449,6 +450,7 @@ void Engine::DontDestroyOnLoad(GameObject* obj) {
     list.erase(it);
     obj->scene_ = persistent_.get();
     persistent_->roots_.push_back(std::move(owned));
+    GameObject::HierarchyChanged();
 }
 
 // ---------------------------------------------------------------- app events

@@ -23,7 +23,7 @@ bool Overlaps(const ScreenRect& a, const ScreenRect& b) {
 void BuildDrawList(Engine& engine, DrawList& out) {
     (void)engine;  // the UI system belongs to the running engine
     UiSystem& ui = UiSystem::Get();
-    ui.Layout();
+    ui.LayoutForDrawing();
     out.items.clear();
     out.screenSize = CanvasScaler::ScreenSize();
     out.canvasScale = CanvasScaler::Scale();

@@ -29,13 +29,14 @@ bool SameComponents(const GameObject& obj, const std::vector<ObjectId>& ids) {
 }  // namespace
 
 UiSystem::UiSystem() : engine_(Engine::Current()), events_(*this) {
-    hooks_.push_back(engine_.AddFrameHook(FramePhase::AfterEvents, [this] {
-        canvasesStale_ = true;  // objects may have moved between parents since
-        Layout();
-    }));
+    hooks_.push_back(engine_.AddFrameHook(FramePhase::AfterEvents, [this] { Layout(); }));
     hooks_.push_back(engine_.AddFrameHook(FramePhase::PointerEvents,
                                           [this] { events_.Process(engine_.Input().EventsThisFrame()); }));
-    hooks_.push_back(engine_.AddFrameHook(FramePhase::AfterLateUpdate, [this] { Layout(); }));
+    hooks_.push_back(engine_.AddFrameHook(FramePhase::AfterLateUpdate, [this] {
+        Layout();
+        lateLayoutFrame_ = engine_.clock.frameCount;
+        lateLayoutVersion_ = GameObject::HierarchyVersion();
+    }));
     hooks_.push_back(engine_.AddResizeHook([this](Vector2) { Layout(); }));
 }
 
@@ -54,12 +55,20 @@ void UiSystem::NoteCopy(const Component& copy, const GameObject& original) {
 }
 
 UiSystem::Node& UiSystem::NodeOf(const GameObject& obj) {
-    Node& n = nodes_[obj.Id().index];
+    const uint32_t index = obj.Id().index;
+    if (index >= nodes_.size()) nodes_.resize(index + 1);
+    Node& n = nodes_[index];
+    const uint64_t version = GameObject::HierarchyVersion();
     if (n.id != obj.Id()) {
         n = Node{};
         n.id = obj.Id();
-    } else if (SameComponents(obj, n.componentIds))
+    } else if (n.checkedVersion == version) {
+        return n;  // no component came or went anywhere since the last look
+    } else if (SameComponents(obj, n.componentIds)) {
+        n.checkedVersion = version;
         return n;
+    }
+    n.checkedVersion = version;
     // New object, or its components changed: look its parts up again.
     n.componentIds.clear();
     for (std::size_t i = 0; i < obj.ComponentCount(); ++i) n.componentIds.push_back(obj.ComponentAt(i)->Id());
@@ -76,8 +85,12 @@ UiSystem::Node& UiSystem::NodeOf(const GameObject& obj) {
 }
 
 const std::vector<Ref<Canvas>>& UiSystem::Canvases() {
-    if (canvasesStale_) {
+    // Found again when a canvas was enabled, disabled or destroyed, or anything in the
+    // hierarchy moved (objects made, destroyed, reparented, reordered).
+    if (canvasesStale_ || canvasesVersion_ != GameObject::HierarchyVersion()) {
         canvasesStale_ = false;
+        canvasesVersion_ = GameObject::HierarchyVersion();
+        ++canvasSearches_;
         canvases_.clear();
         for (Canvas* c : engine_.FindAll<Canvas>()) canvases_.emplace_back(c);
     }
@@ -91,8 +104,16 @@ Rect UiSystem::RectOf(const GameObject& obj) {
     return n.rectPass == pass_ ? n.rect : RectTransform::LocalRect(obj);
 }
 
+void UiSystem::LayoutForDrawing() {
+    if (engine_.InFrame() && lateLayoutFrame_ == engine_.clock.frameCount &&
+        lateLayoutVersion_ == GameObject::HierarchyVersion())
+        return;
+    Layout();
+}
+
 void UiSystem::Layout() {
     ++pass_;
+    ++layoutPasses_;
     const Vector2 canvasSize = CanvasScaler::CanvasSize();
     std::vector<const GameObject*> done;
     for (const Ref<Canvas>& ref : Canvases()) {
