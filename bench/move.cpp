@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -31,6 +33,25 @@
 #include "platform/store/memory/MemoryStore.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "scenes/GameScene.h"
+
+// Counts the heap allocations made while `g_counting` is set (the frame at rest should
+// make none).
+namespace {
+bool g_counting = false;
+std::size_t g_allocations = 0;
+}  // namespace
+
+// The replacement pairs malloc with free; GCC cannot see that through the inlined calls.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// The replacement pairs malloc with free; GCC cannot see that through the inlined calls.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (g_counting) ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -154,14 +175,20 @@ void BM_GameFrameAtRestDrawn(benchmark::State& state) {
     engine.LoadScene("Game");
     for (int i = 0; i < 120; ++i) engine.Step(1.0 / 60);  // the start-up animations end
     std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(state.max_iterations));
+    g_allocations = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        g_counting = true;
         engine.Step(1.0 / 60);
+        g_counting = false;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(seconds);
         us.push_back(seconds * 1e6);
     }
     Report(state, us);
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(BM_GameFrameAtRestDrawn)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -115,7 +115,8 @@ void UiSystem::Layout() {
     ++pass_;
     ++layoutPasses_;
     const Vector2 canvasSize = CanvasScaler::CanvasSize();
-    std::vector<const GameObject*> done;
+    std::vector<const GameObject*>& done = layoutRoots_;  // kept: no allocation a frame
+    done.clear();
     for (const Ref<Canvas>& ref : Canvases()) {
         Canvas* c = ref.Get();
         if (!c) continue;
@@ -190,7 +191,8 @@ void UiSystem::SyncPosition(GameObject& obj, Node& node, Rect parentRect) {
 
 void UiSystem::CollectGraphics(std::vector<GraphicEntry>& out) {
     out.clear();
-    std::vector<Canvas*> canvases;
+    std::vector<Canvas*>& canvases = sortedCanvases_;  // kept: no allocation a frame
+    canvases.clear();
     for (const Ref<Canvas>& ref : Canvases()) {
         Canvas* c = ref.Get();
         if (!c || !c->isActiveAndEnabled() || !c->SortsItself() || c->gameObject()->IsDestroyPending()) continue;
@@ -198,10 +200,15 @@ void UiSystem::CollectGraphics(std::vector<GraphicEntry>& out) {
                                      [c](Canvas* o) { return o->gameObject() == c->gameObject(); });
         if (!dup) canvases.push_back(c);
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    // A stable insertion sort: a handful of canvases, and std::stable_sort would take a
+    // buffer from the heap every frame.
+    const auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingLayerID != b->sortingLayerID) return a->sortingLayerID < b->sortingLayerID;
         return a->sortingOrder < b->sortingOrder;
-    });
+    };
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(canvases[j], canvases[j - 1]); --j)
+            std::swap(canvases[j], canvases[j - 1]);
 
     struct Walker {
         UiSystem& ui;

@@ -116,10 +116,15 @@ private:
     uint64_t lateLayoutFrame_ = 0;  // the frame whose after-late-update pass ran last
     uint64_t lateLayoutVersion_ = 0;
     uint64_t layoutPasses_ = 0;
+    std::vector<const GameObject*> layoutRoots_;  // a pass's root canvases
+    std::vector<Canvas*> sortedCanvases_;         // CollectGraphics's canvases in drawing order
+    std::vector<GraphicEntry> drawEntries_;       // BuildDrawList's graphics
 
 public:
     // Full layout passes so far (for tests and benchmarks).
     uint64_t LayoutPasses() const { return layoutPasses_; }
+    // The draw list's graphics, kept from frame to frame so a frame allocates nothing.
+    std::vector<GraphicEntry>& DrawEntries() { return drawEntries_; }
     uint64_t pass_ = 0;
     // Where copied objects stood when they were copied, by the copied component's id.
     std::unordered_map<uint32_t, PositionRecord> copies_;

@@ -1,8 +1,28 @@
 // What a frame at rest costs the UI: the canvases are looked for only when the hierarchy
 // changed, the draw list reuses the layout after the late updates when nothing moved in
 // the hierarchy since; what changes still shows in the very frame it changed.
+#include <cstdlib>
+#include <new>
+
 #include "UiTestSupport.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+
+// Counts the heap allocations made while g_counting is set.
+namespace {
+bool g_counting = false;
+std::size_t g_allocations = 0;
+}  // namespace
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (g_counting) ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using FrameCost = UiTest;
@@ -115,6 +135,32 @@ TEST_F(FrameCost, WhatChangesInAFrameIsLaidOutInThatFramesDrawList) {
     const ImageDraw& fresh = std::get<ImageDraw>(drawing.list.items[0]);
     EXPECT_EQ(fresh.rect.x, 400);
     EXPECT_EQ(fresh.rect.y, 1920 - 500 - 30);
+}
+
+// A frame in which nothing changes allocates nothing: layout, the canvas list, the alpha
+// groups, the draw list with images and texts, nested canvases sorted by order.
+TEST_F(FrameCost, AFrameAtRestAllocatesNothing) {
+    DrawEveryFrame drawing(engine);
+    GameObject* canvas = NewCanvas("main", 0);
+    GameObject* panel = Box(canvas, "panel", {0, 0}, {500, 500});
+    panel->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    ImageBox(panel, "img", {10, 10}, {20, 20});
+    Text* label = Box(panel, "label", {0, 100}, {400, 80})->AddComponent<Text>();
+    label->text = "a label longer than a short string's buffer";
+    GameObject* nested = Box(panel, "nested", {0, 200}, {100, 100});
+    auto* own = nested->AddComponent<Canvas>();
+    own->overrideSorting = true;
+    own->sortingOrder = 3;
+    ImageBox(nested, "on top", {0, 0}, {10, 10});
+    NewCanvas("behind", -1);
+    Step(3);
+    ASSERT_EQ(drawing.list.items.size(), 3u);
+    g_allocations = 0;
+    g_counting = true;
+    Step(5);
+    g_counting = false;
+    EXPECT_EQ(g_allocations, 0u);
+    EXPECT_EQ(drawing.list.items.size(), 3u);
 }
 
 }  // namespace
