@@ -119,9 +119,7 @@ TEST(Pacing, SteppingOnlyAtTheDeadlinesKeepsGameTimeExact) {
         ASSERT_EQ(w->resumedAt.size(), 1u);
         EXPECT_GE(w->resumedAt[0] - begun, 1.5 - 1e-9);
         EXPECT_LT(w->resumedAt[0] - begun, 1.5 + (paced ? 1e-5 : kDt));
-        if (paced) {
-            EXPECT_LE(steps, 2);
-        }
+        if (paced) { EXPECT_LE(steps, 2); }
         EXPECT_EQ(s.engine.NextWakeDeadline(), Engine::kNoWake);
     }
 }
