@@ -132,7 +132,8 @@ struct FrameLoop {
                                             [](const PointerState& p) { return p.held; });
                 f.frameChanged = backends.renderer->LastFrameChanged() || ads.Showing();
                 f.deadline = engine.NextWakeDeadline();
-                f.engineBusy = f.deadline <= f.now;
+                // A script keeps the full rate: its waits and frame counts stay what they say.
+                f.engineBusy = f.deadline <= f.now || runner != nullptr;
                 f.storeIdleAt = storeIdleSince == events.lastInput ? -1 : events.lastInput + kQuietInput;
                 const pacing::Plan plan = pacing::PlanWait(f);
                 plannedWait = plan.idle ? plan.waitSeconds + f.spent : 0;
