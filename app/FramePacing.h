@@ -2,7 +2,7 @@
 //
 // While the player plays, or anything moves, frames come at the target rate. Once no input
 // came for kIdleAfterInput, no pointer is held, the last frame drew nothing new and the
-// engine has nothing moving (Engine::NextWakeDeadline), the loop waits for events up to
+// engine has nothing moving (Engine::NextWakeDeadline; a running script counts as moving), the loop waits for events up to
 // the engine's next deadline (a routine's wait, a delayed call, a timer's next "mm:ss"),
 // the store's idle moment, or kLongestIdleWait at most — the first input or a posted
 // hand-over wakes it at once. The frame after a wait covers the whole time that passed
