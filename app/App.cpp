@@ -10,6 +10,7 @@
 
 #include "app/AppEvents.h"
 #include "app/Backends.h"
+#include "app/FramePacing.h"
 #include "platform/clock/virtual/VirtualWallClock.h"
 #include "app/GameDump.h"
 #include "app/Script.h"
@@ -27,8 +28,7 @@
 
 namespace {
 constexpr double kHeadlessStep = 1.0 / 60;
-constexpr double kLongestFrame = 0.1;  // a stall (a dragged window) is not a time jump
-constexpr double kQuietInput = 1.5;    // no input for this long: the store may fold its log
+constexpr double kQuietInput = 1.5;  // no input for this long: the store may fold its log
 
 void Say(const std::string& text) { std::fprintf(stderr, "mirabloc: %s\n", text.c_str()); }
 
@@ -71,7 +71,10 @@ struct FrameLoop {
     AppEvents& events;
     std::unique_ptr<ScriptRunner> runner;
     long frames = 0;
-    double clockCarryMs = 0;  // headless: the part of a millisecond the virtual clock still owes
+    double clockCarryMs = 0;     // headless: the part of a millisecond the virtual clock still owes
+    double plannedWait = 0;      // window: the wall seconds the last frame meant to wait (idle)
+    double storeIdleSince = -1;  // the last input after which the store heard of an idle moment
+    long idleWaits = 0;          // window: the waits longer than a frame (for the log)
 
     // Headless, the wall clock goes with the frames' fixed steps (and the script's moves), as
     // time goes by in a window: deterministic, and a timer's load mid-run finds the time that
@@ -103,22 +106,41 @@ struct FrameLoop {
             double dt = kHeadlessStep;
             if (!o.headless) {
                 const auto now = std::chrono::steady_clock::now();
-                dt = std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
+                dt = pacing::StepSeconds(std::chrono::duration<double>(now - last).count(), plannedWait);
                 last = now;
             }
             engine.Step(dt);
             AdvanceVirtualClock(dt);
-            if (engine.clock.unscaledTime - events.lastInput >= kQuietInput) backends.store->OnIdle();
+            if (engine.clock.unscaledTime - events.lastInput >= kQuietInput) {
+                backends.store->OnIdle();
+                storeIdleSince = events.lastInput;
+            }
             ads.Tick(dt);
             backends.renderer->Present();
             ++frames;
             if (engine.QuitRequested()) return 0;
             if (o.headless && o.frames >= 0 && frames >= o.frames) return 0;
             if (!o.headless) {
-                // Sleep for the rest of the frame, waking early for input. The game may
-                // change its frame rate at any time: it is read every frame.
-                const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - last).count();
-                const int waitMs = static_cast<int>((FrameSeconds(engine.targetFrameRate) - spent) * 1000);
+                // Sleep for the rest of the frame, or while nothing moves until the next
+                // deadline (app/FramePacing.h), waking early for input. The game may change
+                // its frame rate at any time: it is read every frame.
+                pacing::AfterFrame f;
+                f.frameSeconds = FrameSeconds(engine.targetFrameRate);
+                f.spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - last).count();
+                f.now = engine.clock.unscaledTime;
+                f.lastInput = events.lastInput;
+                f.pointerHeld = std::any_of(engine.Input().Pointers().begin(), engine.Input().Pointers().end(),
+                                            [](const PointerState& p) { return p.held; });
+                f.frameChanged = backends.renderer->LastFrameChanged() || ads.Showing();
+                f.deadline = engine.NextWakeDeadline();
+                // A script keeps the full rate: its waits and frame counts stay what they say.
+                f.engineBusy = f.deadline <= f.now || runner != nullptr;
+                f.storeIdleAt = storeIdleSince == events.lastInput ? -1 : events.lastInput + kQuietInput;
+                const pacing::Plan plan = pacing::PlanWait(f);
+                plannedWait = plan.idle ? plan.waitSeconds + f.spent : 0;
+                if (plan.idle && plan.waitSeconds > f.frameSeconds) ++idleWaits;
+                // Whole milliseconds, rounded up: a deadline is reached, never just missed.
+                const int waitMs = static_cast<int>(std::ceil(plan.waitSeconds * 1000));
                 if (waitMs > 0) SdlEventSource::WaitForEvent(waitMs);
             }
         }
@@ -158,6 +180,8 @@ int RunApp(const AppOptions& o) {
     }
     ads->Attach(engine);
     events.Attach(engine);
+    // A hand-over from another thread (an ad's callback) wakes a window waiting for input.
+    if (!o.headless) engine.SetWakeHandler(&SdlEventSource::Wake);
 
     // --- scenes and the draw hook
     scenes::RegisterScenes(engine);
@@ -187,6 +211,7 @@ int RunApp(const AppOptions& o) {
     const int exitCode = loop.Run();
     engine.SendApplicationQuit();
     backends.store->Flush();
-    Log::Info("Mirabloc Puzzle ends after " + std::to_string(loop.frames) + " frames");
+    Log::Info("Mirabloc Puzzle ends after " + std::to_string(loop.frames) + " frames" +
+              (o.headless ? std::string() : ", " + std::to_string(loop.idleWaits) + " of them idle waits"));
     return exitCode;
 }

@@ -119,7 +119,9 @@ Expected<> AppBackends::Open(const AppOptions& o) {
         WindowOptions w;
         w.width = o.windowWidth;
         w.height = o.windowHeight;
-        w.software = o.softwareRender;
+        w.renderer = o.renderer == "software" ? WindowOptions::Choice::Software
+            : o.renderer == "gl"              ? WindowOptions::Choice::Accelerated
+                                              : WindowOptions::Choice::Auto;
         RememberedPlace(o, *store, w);
         WindowOpenResult window = RendererFactory::OpenWindow(w);
         if (!window.renderer) {

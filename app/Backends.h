@@ -81,6 +81,8 @@ struct AppAds {
     AppAds(AppAds&&) = default;
     AppAds& operator=(AppAds&&) = default;
     void Tick(double seconds);
+    // A simulated ad card counts down on screen: the window keeps its full frame rate.
+    bool Showing() const { return presenter && presenter->Showing(); }
 };
 
 // The sound of a run: SDL's output when wanted and there is an audio device, else (with

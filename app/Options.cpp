@@ -72,6 +72,7 @@ Expected<CommandLine> ParseOptions(int argc, const char* const* argv) {
         {"--fps", "Target frame rate, 1 to 240", {}},
         {"--frames", "Headless: stop after this many frames (1 to 100000000)", {}},
         {"--assets", "Folder holding the game's generated assets (sound/…)", {}},
+        {"--renderer", "Window renderer: gl or software (default: gl unless its OpenGL draws on the CPU)", {}},
     };
     for (Valued& v : valued) v.option = app.add_option(v.name, v.text, v.help);
     app.add_flag("--headless", out.headless, "Run without a window, at a fixed step, as fast as possible");
@@ -124,8 +125,15 @@ Expected<CommandLine> ParseOptions(int argc, const char* const* argv) {
             out.frames = *frames;
         } else if (name == "--assets") {
             out.assetsDir = text;
+        } else if (name == "--renderer") {
+            checked = OneOf(name, text, {"gl", "software"});
+            out.renderer = text;
         }
         if (!checked) return usage(checked.Why());
+    }
+    if (out.softwareRender) {  // the older spelling of --renderer software
+        if (out.renderer == "gl") return usage("--software-render: contradicts --renderer gl");
+        out.renderer = "software";
     }
     return line;
 }

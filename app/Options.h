@@ -24,6 +24,9 @@ struct AppOptions {
     std::string assetsDir;        // empty: next to the program, then the build's assets
     bool softwareRender = false;  // skip the GPU renderer (remote or virtual displays)
     bool fpsLabel = false;        // the frame-rate label over every scene, the Game scene too
+    // The window's renderer: "auto" (the GPU's, unless its OpenGL is a software
+    // rasteriser), "gl" or "software" (--software-render is the same as "software").
+    std::string renderer = "auto";
 
     static constexpr int kMinWindow = 120, kMaxWindow = 8192;  // pixels, either side
     static constexpr int kMaxFps = 240;

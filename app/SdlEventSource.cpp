@@ -15,6 +15,14 @@ bool SdlEventSource::WaitForEvent(int ms) {
     return SDL_WaitEventTimeout(nullptr, ms) == 1;
 }
 
+void SdlEventSource::Wake() {
+    static const Uint32 kWakeEvent = SDL_RegisterEvents(1);
+    if (kWakeEvent == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = kWakeEvent;
+    SDL_PushEvent(&e);
+}
+
 void SdlEventSource::Poll(std::vector<InputEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e, out);

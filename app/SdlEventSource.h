@@ -25,6 +25,8 @@ public:
     void Poll(std::vector<InputEvent>& out) override;
     // Waits up to `ms` for an event (0: just look); true when one is waiting.
     static bool WaitForEvent(int ms);
+    // Any thread: ends a WaitForEvent at once (an event that translates to nothing).
+    static void Wake();
     // One event, exposed for tests.
     void Translate(const SDL_Event& e, std::vector<InputEvent>& out);
 

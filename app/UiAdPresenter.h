@@ -19,6 +19,7 @@ public:
     void SetBannerVisible(bool visible) override;
 
     bool CardShown() const { return static_cast<bool>(card_); }
+    bool Showing() const override { return CardShown(); }
     void CloseCard();  // what the close button does
 
 private:

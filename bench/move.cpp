@@ -4,11 +4,17 @@
 // The board is played by a seeded bot that puts the figure in slot 0 where it fits (so
 // lines fill and clear as in a game) and starts a fresh board when slot 0 no longer fits.
 // Beside it, the same moves on the in-memory store, and the record's encoding and the
-// store's write alone, to show what the move's time is made of.
+// store's write alone, to show what the move's time is made of. The "Drawn" runs draw
+// every frame between the moves, as the game does (the UI's draw list, painted by SDL's
+// software renderer offscreen at the window's default size), so the move meets the caches
+// a real frame leaves; the frame at rest is the Game scene stepped and drawn with nothing
+// changing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -21,10 +27,31 @@
 #include "gameflow/DataSaveCodec.h"
 #include "gameflow/ProgressManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/sdl/RendererFactory.h"
+#include "platform/ui/DrawList.h"
 #include "platform/host/Host.h"
 #include "platform/store/memory/MemoryStore.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "scenes/GameScene.h"
+
+// Counts the heap allocations made while `g_counting` is set (the frame at rest should
+// make none).
+namespace {
+bool g_counting = false;
+std::size_t g_allocations = 0;
+}  // namespace
+
+// The replacement pairs malloc with free; GCC cannot see that through the inlined calls.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// The replacement pairs malloc with free; GCC cannot see that through the inlined calls.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (g_counting) ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -69,10 +96,26 @@ void Report(benchmark::State& state, std::vector<double>& us) {
         static_cast<double>(std::count_if(us.begin(), us.end(), [](double v) { return v > 2000; }));
 }
 
-void RunMoves(benchmark::State& state, KeyValueStore& store) {
+// Draws every frame of the running engine, as the program's draw hook does.
+struct FrameDrawing {
+    std::unique_ptr<Renderer> renderer = RendererFactory::CreateOffscreen({540, 960});
+    DrawList list;
+    Subscription hook;
+    explicit FrameDrawing(Engine& engine) {
+        engine.screenSize = {540, 960};
+        hook = engine.AddFrameHook(FramePhase::Draw, [this, &engine] {
+            BuildDrawList(engine, list);
+            renderer->Draw(list);
+        });
+    }
+};
+
+void RunMoves(benchmark::State& state, KeyValueStore& store, bool draw = false) {
     Engine engine(EngineOptions{11});
     Host::Get().store = &store;
     store.SetInt("tutorial_show", 1);  // a returning player's board, not the tutorial's
+    std::unique_ptr<FrameDrawing> drawing;
+    if (draw) drawing = std::make_unique<FrameDrawing>(engine);
     engine.RegisterScene("Game", scenes::BuildGameScene);
     engine.LoadScene("Game");
     engine.Step(1.0 / 60);
@@ -112,6 +155,43 @@ void BM_MoveMemoryStore(benchmark::State& state) {
     RunMoves(state, store);
 }
 BENCHMARK(BM_MoveMemoryStore)->Iterations(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_MoveSqliteDrawn(benchmark::State& state) {
+    const auto dir = FreshFolder("sqlite-drawn");
+    {
+        auto store = SqliteStore::Open(dir / "store.sqlite");
+        RunMoves(state, *store, true);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_MoveSqliteDrawn)->Iterations(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One frame of the Game scene at rest, drawn: what an idle window pays per step.
+void BM_GameFrameAtRestDrawn(benchmark::State& state) {
+    MemoryStore store;
+    Engine engine(EngineOptions{11});
+    Host::Get().store = &store;
+    FrameDrawing drawing(engine);
+    engine.RegisterScene("Game", scenes::BuildGameScene);
+    engine.LoadScene("Game");
+    for (int i = 0; i < 120; ++i) engine.Step(1.0 / 60);  // the start-up animations end
+    std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(state.max_iterations));
+    g_allocations = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        g_counting = true;
+        engine.Step(1.0 / 60);
+        g_counting = false;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(seconds);
+        us.push_back(seconds * 1e6);
+    }
+    Report(state, us);
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+BENCHMARK(BM_GameFrameAtRestDrawn)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A mid-game record: 40 blocks now, 36 before.
 DataSave MidGame() {

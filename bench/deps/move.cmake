@@ -1,1 +1,2 @@
 target_link_libraries(bench_move PRIVATE mb_game mb_scenes mb_store mb_store_memory mb_store_sqlite)
+target_link_libraries(bench_move PRIVATE mb_render mb_render_sdl mb_ui)

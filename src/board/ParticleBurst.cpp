@@ -84,5 +84,8 @@ void ParticleBurst::Update() {
         c.a *= (1 - t) * (1 - t);
         p.image->color = c;
     }
-    if (t >= 1) playing_ = false;
+    if (t >= 1)
+        playing_ = false;
+    else
+        Engine::Current().RequestFrame();  // the sparks move every frame
 }

@@ -80,12 +80,29 @@ void KTimer::Update() {
     if (!IsTheInstance()) return;
     currentTime = TimeInMillisecondsDouble();
     // Game time: at a time scale of 0 (a window open) the timers stand still.
-    const float dt = Engine::Current().clock.deltaTime;
+    Engine& engine = Engine::Current();
+    const float dt = engine.clock.deltaTime;
+    double nextWhole = Engine::kNoWake;
     for (Tmr& t : timers) {
         if (!t.isCanGo || t.Full()) continue;
         t.time.SetValue(t.time.Value() + dt);
         t.isTimeOff.SetValue(t.Full());
+        if (!t.Full()) nextWhole = std::min(nextWhole, SecondsToNextWhole(t));
     }
+    // A counting timer is shown as "mm:ss": an idle window steps again when that changes.
+    if (nextWhole < Engine::kNoWake) engine.RequestWakeAt(engine.UnscaledTimeAtGameTime(engine.clock.time + nextWhole));
+}
+
+double KTimer::SecondsToNextWhole(const Tmr& t) {
+    constexpr double kPast = 1e-3;  // land just past the boundary, never just before it
+    const double counted = t.time.Value();
+    double next = std::floor(counted) + 1 - counted;
+    if (t.maxTime > 0) {
+        const double left = t.maxTime - counted;
+        const double part = left - std::floor(left);
+        next = std::min(next, part > kPast ? part : 1.0);
+    }
+    return next + kPast;
 }
 
 Tmr* KTimer::GetTimer(std::string_view nameTmr) {

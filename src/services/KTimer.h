@@ -90,6 +90,9 @@ public:
     static std::string FormatStoredTime(double ms);
     // A stored reading with "." or "," as the separator; none for text that is not one.
     static std::optional<double> ParseStoredTime(std::string_view text);
+    // Game seconds until what a counting timer shows as "mm:ss" changes: the next whole
+    // second of its count or of the time it has left (just past it).
+    static double SecondsToNextWhole(const Tmr& t);
 
     std::unique_ptr<Component> Clone() const override { return std::make_unique<KTimer>(*this); }
     void OnApplicationPause(bool paused) override;

@@ -40,6 +40,20 @@ TEST(AppOptions, ValuesAndHelp) {
     EXPECT_EQ(d->options.windowWidth, 540);
     EXPECT_EQ(d->options.windowHeight, 960);
     EXPECT_EQ(d->options.ads, "simulated");
+    EXPECT_EQ(d->options.renderer, "auto");
+
+    // The window's renderer: chosen by itself, forced either way, --software-render as an alias.
+    const std::pair<std::vector<const char*>, const char*> renderers[] = {
+        {{"--renderer", "gl"}, "gl"},
+        {{"--renderer", "software"}, "software"},
+        {{"--software-render"}, "software"},
+        {{"--software-render", "--renderer", "software"}, "software"},
+    };
+    for (const auto& [args, renderer] : renderers) {
+        auto r = Parse(args);
+        ASSERT_TRUE(r) << r.Why();
+        EXPECT_EQ(r->options.renderer, renderer) << args[0];
+    }
 
     // The ends of every range are accepted.
     auto edges = Parse({"--seed", "4294967295", "--frames", "100000000", "--fps", "240", "--window", "120x8192"});
@@ -54,7 +68,7 @@ TEST(AppOptions, ValuesAndHelp) {
     ASSERT_TRUE(h);
     ASSERT_TRUE(h->help);
     for (const char* opt : {"--data-dir", "--lang", "--seed", "--headless", "--script", "--scene", "--window", "--ads",
-                            "--fps", "--frames", "--software-render", "--assets"})
+                            "--fps", "--frames", "--software-render", "--assets", "--renderer"})
         EXPECT_NE(h->help->find(opt), std::string::npos) << opt;
 }
 
@@ -95,6 +109,9 @@ TEST(AppOptions, EveryBadValueIsRefusedWithAShortMessageNamingTheOption) {
         {{"--fps", ""}, "--fps: the value is empty"},
         {{"--frames", ""}, "--frames: the value is empty"},
         {{"--assets", ""}, "--assets: the value is empty"},
+        {{"--renderer", ""}, "--renderer: the value is empty"},
+        {{"--renderer", "vulkan"}, "--renderer: expected one of gl, software, got \"vulkan\""},
+        {{"--renderer", "gl", "--software-render"}, "--software-render: contradicts --renderer gl"},
     };
     for (const auto& [args, says] : bad) {
         auto r = Parse(args);

@@ -287,3 +287,41 @@ TEST(KTimer, TheFirstOneFoundKeepsWorkingAcrossScenesAndALaterCopyRemovesItself)
 }
 
 }  // namespace
+
+namespace {
+
+// An idle window steps only when a shown "mm:ss" changes: the next whole second of the
+// count, or of the time left when the maximum has a fraction.
+TEST(KTimer, AskForAStepWhenTheShownSecondsChange) {
+    struct Case {
+        const char* name;
+        float giftMax;
+        double counted;  // seconds counted before asking
+        double after;    // expected game seconds to the next step; -1: none
+    };
+    const Case cases[] = {
+        {"whole maximum", 900, 0.25, 0.75},
+        {"maximum with a fraction", 900.5f, 0.25, 0.25},
+        {"full: nothing counts", 0.5f, 1.0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device device;
+        std::vector<Tmr> one = TwoTimers(c.giftMax);
+        one.resize(1);  // the gift alone
+        AppRun run(device, std::move(one));
+        run.Seconds(c.counted);
+        Engine& e = run.engine();
+        const double deadline = e.NextWakeDeadline();
+        if (c.after < 0) {
+            EXPECT_EQ(deadline, Engine::kNoWake);
+            continue;
+        }
+        EXPECT_NEAR(deadline - e.clock.unscaledTime, c.after, 0.01);
+        e.SetTimeScale(0);  // a window open: the timers stand still, so nothing is due
+        e.Step(1.0 / 60);
+        EXPECT_EQ(e.NextWakeDeadline(), Engine::kNoWake);
+    }
+}
+
+}  // namespace

@@ -56,6 +56,8 @@ void Engine::Step(double unscaledDelta) {
     clock.unscaledTime += unscaledDelta;
     clock.time += unscaledDelta * clock.timeScale;
     ++clock.frameCount;
+    frameRequested_ = false;  // this frame answers anew what it needs next
+    wakeRequest_ = kNoWake;
 
     ProcessEvents();  // 1
     RunHooks(FramePhase::AfterEvents);
@@ -154,8 +156,57 @@ void Engine::RunHooks(FramePhase phase) {
 }
 
 void Engine::PostToMainThread(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(mainThreadMutex_);
-    mainThreadQueue_.push_back(std::move(fn));
+    {
+        std::lock_guard<std::mutex> lock(mainThreadMutex_);
+        mainThreadQueue_.push_back(std::move(fn));
+    }
+    if (wakeHandler_) wakeHandler_();
+}
+
+// ---------------------------------------------------------------- pacing
+
+void Engine::RequestWakeAt(double unscaledTime) { wakeRequest_ = std::min(wakeRequest_, unscaledTime); }
+
+double Engine::UnscaledTimeAtGameTime(double gameTime) const {
+    const double left = gameTime - clock.time;
+    if (left <= 0) return clock.unscaledTime;
+    if (clock.timeScale <= 0) return kNoWake;
+    return clock.unscaledTime + left / clock.timeScale;
+}
+
+Subscription Engine::AddWakeSource(std::function<double()> source) { return wakeSources_.Add(std::move(source)); }
+
+double Engine::NextWakeDeadline() const {
+    const double now = clock.unscaledTime;
+    if (frameRequested_ || !startQueue_.empty() || !pendingLoad_.empty() || !asyncLoads_.empty() ||
+        !pendingDestroy_.empty() || !pendingComponentDestroy_.empty())
+        return now;
+    {
+        std::lock_guard<std::mutex> lock(mainThreadMutex_);
+        if (!mainThreadQueue_.empty()) return now;
+    }
+    double next = std::max(wakeRequest_, now);
+    for (const Ref<Component>& ref : routineOwners_) {
+        const Component* c = ref.Get();
+        if (!c) continue;
+        for (const auto& slot : c->routines_) {
+            if (!slot->root) continue;
+            if (slot->running) return now;
+            const Routine::Wait& w = slot->leaf.promise().wait;
+            switch (w.kind) {
+                case Routine::WaitKind::GameSeconds:
+                    next = std::min(next, UnscaledTimeAtGameTime(w.start + w.seconds));
+                    break;
+                case Routine::WaitKind::UnscaledSeconds:
+                    next = std::min(next, std::max(now, w.start + w.seconds));
+                    break;
+                default: return now;  // the next frame, the end of one, or not begun
+            }
+        }
+    }
+    wakeSources_.ForEach(
+        [&](const std::function<double()>& source) { next = std::min(next, std::max(now, source())); });
+    return next;
 }
 
 // ---------------------------------------------------------------- life cycle
@@ -260,6 +311,7 @@ void Engine::ProcessDestroys() {
             auto& list = owner->components_;
             auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);
+            GameObject::HierarchyChanged();
         }
         auto objs = std::move(pendingDestroy_);
         pendingDestroy_.clear();
@@ -398,6 +450,7 @@ void Engine::DontDestroyOnLoad(GameObject* obj) {
     list.erase(it);
     obj->scene_ = persistent_.get();
     persistent_->roots_.push_back(std::move(owned));
+    GameObject::HierarchyChanged();
 }
 
 // ---------------------------------------------------------------- app events

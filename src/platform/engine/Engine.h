@@ -17,12 +17,31 @@
 // first Update; OnDisable each time that ends, and before OnDestroy; OnDestroy when
 // destroyed or unloaded. Objects made by a scene builder or by Instantiate get their
 // Awake/OnEnable calls after the whole tree is built, in creation order.
+//
+// Pacing: when must the next frame be stepped? A window run need not step 60 times a
+// second while nothing moves; NextWakeDeadline() answers, between two frames, the
+// unscaled time (the engine clock's) at which something needs a step:
+//   - clock.unscaledTime ("now", Busy()) while something moves frame by frame: a running
+//     tween, a routine waiting for the next frame or the end of one, a pending Start, scene
+//     load or destruction, a hand-over from another thread, a wake source answering "now",
+//     or a component that called RequestFrame() during the last frame (a particle burst, a
+//     colour fade);
+//   - a later time: the earliest deadline — a routine's WaitSeconds / WaitSecondsUnscaled,
+//     a delayed call or a tween's delay, an rx timer or interval tick, a RequestWakeAt();
+//   - kNoWake when nothing is due: only input (or a hand-over) wakes the game.
+// Game-time deadlines are turned into unscaled time at the current time scale (at scale 0
+// game time stands still, so they are never due). Other layers answer for what they run
+// through AddWakeSource (the tween system, the rx timers). Requests made during a frame,
+// or between two frames, hold until the next Step begins. The answer is advice: stepping
+// earlier is always correct, and a step covers all the time that passed, so routines and
+// timers see exactly the time they would at 60 steps a second.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -122,6 +141,24 @@ public:
     // Thread-safe: runs fn on the main thread at the start of the next frame.
     void PostToMainThread(std::function<void()> fn);
 
+    // --- pacing (see the top of this file)
+    static constexpr double kNoWake = std::numeric_limits<double>::infinity();
+    double NextWakeDeadline() const;
+    bool Busy() const { return NextWakeDeadline() <= clock.unscaledTime; }
+    // Asks for the next frame at the full rate (call it from Update while animating).
+    void RequestFrame() { frameRequested_ = true; }
+    // Asks for a step at this unscaled time (at once when it has passed).
+    void RequestWakeAt(double unscaledTime);
+    // The unscaled time at which game time reaches `gameTime` at the current scale
+    // (kNoWake at scale 0; now when it has passed).
+    double UnscaledTimeAtGameTime(double gameTime) const;
+    // `source` answers a deadline in the terms of NextWakeDeadline whenever it is asked;
+    // it is asked while its Subscription lives.
+    Subscription AddWakeSource(std::function<double()> source);
+    // Called on the posting thread after every PostToMainThread, so a loop waiting for
+    // input wakes up (the window run pushes an event). Set it before other threads post.
+    void SetWakeHandler(std::function<void()> handler) { wakeHandler_ = std::move(handler); }
+
     // --- the app
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -201,8 +238,12 @@ private:
 
     std::array<ListenerList<std::function<void()>>, kFramePhaseCount> hooks_;
     ListenerList<std::function<void(Vector2)>> resizeHooks_;
-    std::mutex mainThreadMutex_;
+    mutable std::mutex mainThreadMutex_;
     std::vector<std::function<void()>> mainThreadQueue_;
+    ListenerList<std::function<double()>> wakeSources_;
+    std::function<void()> wakeHandler_;
+    bool frameRequested_ = false;
+    double wakeRequest_ = kNoWake;
 
     std::map<std::type_index, std::size_t> stateIndex_;
     std::vector<StateEntry> states_;

@@ -16,9 +16,10 @@ Vector3 RotateZ(Vector3 v, float degrees) {
 }
 }  // namespace
 
-GameObject::GameObject(std::string n) : name(std::move(n)) {}
+GameObject::GameObject(std::string n) : name(std::move(n)) { HierarchyChanged(); }
 
 GameObject::~GameObject() {
+    HierarchyChanged();
     // Children first, then own components, so that nothing below outlives its parent.
     children_.clear();
     components_.clear();
@@ -65,6 +66,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    HierarchyChanged();
     if (Engine::Exists()) Engine::Current().SyncComponent(raw);
 }
 
@@ -99,6 +101,7 @@ void GameObject::SetSiblingIndex(int index) {
     const int last = static_cast<int>(list->size()) - 1;
     index = std::clamp(index, 0, last);
     if (from == index) return;
+    HierarchyChanged();
     auto moving = std::move((*list)[static_cast<std::size_t>(from)]);
     list->erase(list->begin() + from);
     list->insert(list->begin() + index, std::move(moving));
@@ -126,6 +129,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         }
     }
     assert(self);
+    HierarchyChanged();
     if (parent) {
         parent_ = parent;
         scene_ = nullptr;

@@ -2,6 +2,8 @@
 // transform (and, on UI objects, rect-transform data), and the components it owns.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,12 +105,20 @@ public:
 
     bool IsDestroyPending() const { return destroyPending_; }
 
+    // Changes whenever an object is made or destroyed, a component is added or removed, or
+    // an object moves to another parent, sibling place or scene (not on (de)activation).
+    // Lists found by walking the scenes (the UI's canvases) are kept while it stands still.
+    static uint64_t HierarchyVersion() { return hierarchyVersion_; }
+
 private:
     friend class Engine;
     friend class Component;
     friend class Scene;
     friend class Prefab;
     friend GameObject* Instantiate(const GameObject& original, GameObject* parent);
+
+    static void HierarchyChanged() { ++hierarchyVersion_; }
+    static inline uint64_t hierarchyVersion_ = 1;
 
     void AttachComponent(std::unique_ptr<Component> c);
     void RefreshActive();  // recompute activeInHierarchy for this subtree, run life cycle

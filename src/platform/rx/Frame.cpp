@@ -1,7 +1,9 @@
 #include "platform/rx/Frame.h"
 
 #include <cassert>
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -44,6 +46,25 @@ FrameTicks& Ticks(Engine& e) {
 
 double Now(const Engine& e, TimeKind kind) { return kind == TimeKind::Game ? e.clock.time : e.clock.unscaledTime; }
 
+// A tick due at `at` (game or unscaled time) as a wake deadline of the engine.
+double Deadline(const Engine& e, TimeKind kind, double at) {
+    return kind == TimeKind::Game ? e.UnscaledTimeAtGameTime(at - kTimeEpsilon)
+                                  : std::max(e.clock.unscaledTime, at - kTimeEpsilon);
+}
+
+// Timers and intervals tell the engine when they tick next, so an idle window sleeps
+// until then.
+Subscription WakeAt(Engine& e, std::function<double()> deadline) { return e.AddWakeSource(std::move(deadline)); }
+
+// Two links ended together.
+Subscription Both(Subscription a, Subscription b) {
+    auto held = std::make_shared<std::pair<Subscription, Subscription>>(std::move(a), std::move(b));
+    return Subscription([held] {
+        held->first.Dispose();
+        held->second.Dispose();
+    });
+}
+
 }  // namespace
 
 Observable<Unit> EveryUpdate() {
@@ -65,12 +86,16 @@ Observable<Unit> Timer(double seconds, TimeKind kind) {
         const double start = Now(e, kind);
         const uint64_t frame = e.clock.frameCount;
         Engine* engine = &e;  // the tick stream belongs to this engine, so it outlives the tick
-        g->Attach(Ticks(e).update.Subscribe([g, engine, start, frame, seconds, kind](const Unit&) {
+        Subscription tick = Ticks(e).update.Subscribe([g, engine, start, frame, seconds, kind](const Unit&) {
             if (engine->clock.frameCount <= frame) return;
             if (Now(*engine, kind) - start + kTimeEpsilon < seconds) return;
             g->Next(Unit{});
             g->Complete();
-        }));
+        });
+        g->Attach(Both(std::move(tick), WakeAt(e, [engine, start, frame, seconds, kind] {
+                           return engine->clock.frameCount <= frame ? engine->clock.unscaledTime
+                                                                    : Deadline(*engine, kind, start + seconds);
+                       })));
         return detail::GateSubscription(g);
     });
 }
@@ -82,8 +107,9 @@ Observable<Unit> Interval(double period, TimeKind kind) {
         const double start = Now(e, kind);
         const uint64_t frame = e.clock.frameCount;
         Engine* engine = &e;
-        g->Attach(Ticks(e).update.Subscribe(
-            [g, engine, start, frame, period, kind, ticks = uint64_t{0}](const Unit&) mutable {
+        auto next = std::make_shared<double>(start + period);  // the next tick's due time
+        Subscription tick = Ticks(e).update.Subscribe(
+            [g, engine, start, frame, period, kind, next, ticks = uint64_t{0}](const Unit&) mutable {
                 if (engine->clock.frameCount <= frame) return;
                 if (period <= 0) {
                     g->Next(Unit{});
@@ -95,7 +121,12 @@ Observable<Unit> Interval(double period, TimeKind kind) {
                     ++ticks;
                     g->Next(Unit{});
                 }
-            }));
+                *next = start + static_cast<double>(ticks + 1) * period;
+            });
+        g->Attach(Both(std::move(tick), WakeAt(e, [engine, frame, period, kind, next] {
+                           if (period <= 0 || engine->clock.frameCount <= frame) return engine->clock.unscaledTime;
+                           return Deadline(*engine, kind, *next);
+                       })));
         return detail::GateSubscription(g);
     });
 }

@@ -11,11 +11,13 @@ namespace {
 struct EngineTweens {
     TweenSystem system;
     Subscription hook;  // declared after the system: ends before it goes
+    Subscription wake;
     EngineTweens() {
         Engine& engine = Engine::Current();
         hook = engine.AddFrameHook(FramePhase::Tweens, [this, &engine] {
             system.Update(engine.clock.deltaTime, engine.clock.unscaledDeltaTime);
         });
+        wake = engine.AddWakeSource([this, &engine] { return system.NextDeadline(engine); });
     }
 };
 }  // namespace
@@ -69,6 +71,20 @@ std::size_t TweenSystem::ActiveCount() const {
     std::size_t n = 0;
     ForEachLive([&](const std::shared_ptr<TweenState>&) { ++n; });
     return n;
+}
+
+double TweenSystem::NextDeadline(const Engine& engine) const {
+    const double now = engine.clock.unscaledTime;
+    for (const auto& s : joining_)
+        if (!s->done) return now;
+    double next = Engine::kNoWake;
+    for (const auto& s : running_) {
+        if (s->done) continue;
+        if (s->started || s->delayLeft <= 0) return now;
+        next = std::min(
+            next, s->unscaled ? now + s->delayLeft : engine.UnscaledTimeAtGameTime(engine.clock.time + s->delayLeft));
+    }
+    return next;
 }
 
 void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {

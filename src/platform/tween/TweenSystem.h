@@ -4,7 +4,8 @@
 // stopped one is not touched again, a new one first runs at the following update.
 //
 // The engine run owns one (Current) and updates it in its tween phase; a test may own
-// and step its own.
+// and step its own. The engine run's system is one of the engine's wake sources: busy while
+// a tween moves (or has just been made), else awake at the end of the first delay.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "platform/tween/Tween.h"
+
+class Engine;
 
 class TweenSystem {
 public:
@@ -36,6 +39,10 @@ public:
     int Kill(std::string_view id, bool complete = false);
     bool IsTweening(std::string_view id) const;
     std::size_t ActiveCount() const;  // tweens neither landed nor stopped
+    // When this system next changes something, in the terms of Engine::NextWakeDeadline:
+    // now while a tween runs or waits to join, the end of the shortest delay while every
+    // tween still waits, Engine::kNoWake with none.
+    double NextDeadline(const Engine& engine) const;
 
     void Update(float deltaTime, float unscaledDeltaTime);
 

@@ -24,9 +24,7 @@ GroupState GroupState::Below(const std::vector<CanvasGroup*>& groups) const {
 }
 
 GroupState GroupState::Of(const GameObject& obj) {
-    std::vector<const GameObject*> chain;
-    for (const GameObject* g = &obj; g; g = g->Parent()) chain.push_back(g);
-    GroupState s;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = s.Below(**it);
-    return s;
+    // From the root down, without a list of the chain (asked every frame by every widget).
+    const GameObject* parent = obj.Parent();
+    return (parent ? Of(*parent) : GroupState{}).Below(obj);
 }

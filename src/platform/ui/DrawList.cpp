@@ -23,14 +23,14 @@ bool Overlaps(const ScreenRect& a, const ScreenRect& b) {
 void BuildDrawList(Engine& engine, DrawList& out) {
     (void)engine;  // the UI system belongs to the running engine
     UiSystem& ui = UiSystem::Get();
-    ui.Layout();
-    out.items.clear();
+    ui.LayoutForDrawing();
+    out.BeginBuild();
     out.screenSize = CanvasScaler::ScreenSize();
     out.canvasScale = CanvasScaler::Scale();
     out.clearColor = ui.clearColor;
     const float k = out.canvasScale, screenHeight = out.screenSize.y;
 
-    std::vector<GraphicEntry> entries;
+    std::vector<GraphicEntry>& entries = ui.DrawEntries();
     ui.CollectGraphics(entries);
     for (const GraphicEntry& e : entries) {
         if (e.group.alpha <= 0) continue;
@@ -54,6 +54,7 @@ void BuildDrawList(Engine& engine, DrawList& out) {
         }
         e.graphic->AppendDraw(p, out);
     }
+    out.EndBuild();
 }
 
 DrawList BuildDrawList(Engine& engine) {

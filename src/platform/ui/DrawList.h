@@ -82,7 +82,30 @@ struct DrawList {
     Color clearColor{0, 0, 0, 1};  // what is under every canvas
     std::vector<DrawItem> items;   // drawing order
 
-    bool operator==(const DrawList&) const = default;
+    bool operator==(const DrawList& o) const {
+        return screenSize == o.screenSize && canvasScale == o.canvasScale && clearColor == o.clearColor &&
+            items == o.items;
+    }
+
+    // For the builders (BuildDrawList, Graphic::AppendDraw): a build starts at the first
+    // item and takes the items of the last build in their places, so a text's buffer is
+    // kept and a frame that draws what the last one drew allocates nothing. Add() hands out
+    // the next item (its fields hold the last build's values: set every one); EndBuild()
+    // drops what the last build had beyond it.
+    void BeginBuild() { built_ = 0; }
+    template <class T> T& Add() {
+        if (built_ < items.size()) {
+            DrawItem& slot = items[built_++];
+            if (!std::holds_alternative<T>(slot)) slot.template emplace<T>();
+            return std::get<T>(slot);
+        }
+        ++built_;
+        return std::get<T>(items.emplace_back(std::in_place_type<T>));
+    }
+    void EndBuild() { items.resize(built_); }
+
+private:
+    std::size_t built_ = 0;
 };
 
 // Runs the layout pass, then lists what the active canvases of the loaded scenes show:

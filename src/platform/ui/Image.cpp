@@ -55,7 +55,7 @@ void Image::AppendDraw(const GraphicPlacement& at, DrawList& out) const {
             d.fillAmount = 1;
         }
     }
-    out.items.emplace_back(std::move(d));
+    out.Add<ImageDraw>() = std::move(d);
 }
 
 std::unique_ptr<Component> Image::Clone() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/CanvasGroup.h"
@@ -68,6 +69,11 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::Update() {
+    StepTint();
+    if (fading_) Engine::Current().RequestFrame();  // a colour fade moves every frame
+}
+
+void Selectable::StepTint() {
     const SelectionState s = CurrentState();
     if (s != shownState_) {
         shownState_ = s;

@@ -62,6 +62,7 @@ private:
     Color fadeFrom_;
     Color fadeTo_;
     float fadeElapsed_ = 0;
+    void StepTint();
     bool fading_ = false;
     CopiedRef<Graphic> copiedTarget_;
 };

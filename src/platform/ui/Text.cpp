@@ -16,7 +16,6 @@ void Text::AppendDraw(const GraphicPlacement& at, DrawList& out) const {
     d.color = FinalColor(at.alpha);
     if (d.color.a <= 0) return;
     d.clip = at.clip;
-    d.text = text;
     d.richText = richText;
     d.bold = bold;
     // Font sizes follow the vertical scale: a panel growing from nothing grows its texts.
@@ -29,5 +28,11 @@ void Text::AppendDraw(const GraphicPlacement& at, DrawList& out) const {
     d.vAlign = VerticalOf(alignment);
     d.lineSpacing = lineSpacing;
     d.wrap = wrap;
-    out.items.emplace_back(std::move(d));
+    // The text goes into the buffer the item had in the last build: no allocation while it
+    // stays the same.
+    TextDraw& slot = out.Add<TextDraw>();
+    std::string buffer = std::move(slot.text);
+    slot = std::move(d);
+    buffer.assign(text);
+    slot.text = std::move(buffer);
 }

@@ -29,13 +29,14 @@ bool SameComponents(const GameObject& obj, const std::vector<ObjectId>& ids) {
 }  // namespace
 
 UiSystem::UiSystem() : engine_(Engine::Current()), events_(*this) {
-    hooks_.push_back(engine_.AddFrameHook(FramePhase::AfterEvents, [this] {
-        canvasesStale_ = true;  // objects may have moved between parents since
-        Layout();
-    }));
+    hooks_.push_back(engine_.AddFrameHook(FramePhase::AfterEvents, [this] { Layout(); }));
     hooks_.push_back(engine_.AddFrameHook(FramePhase::PointerEvents,
                                           [this] { events_.Process(engine_.Input().EventsThisFrame()); }));
-    hooks_.push_back(engine_.AddFrameHook(FramePhase::AfterLateUpdate, [this] { Layout(); }));
+    hooks_.push_back(engine_.AddFrameHook(FramePhase::AfterLateUpdate, [this] {
+        Layout();
+        lateLayoutFrame_ = engine_.clock.frameCount;
+        lateLayoutVersion_ = GameObject::HierarchyVersion();
+    }));
     hooks_.push_back(engine_.AddResizeHook([this](Vector2) { Layout(); }));
 }
 
@@ -54,12 +55,20 @@ void UiSystem::NoteCopy(const Component& copy, const GameObject& original) {
 }
 
 UiSystem::Node& UiSystem::NodeOf(const GameObject& obj) {
-    Node& n = nodes_[obj.Id().index];
+    const uint32_t index = obj.Id().index;
+    if (index >= nodes_.size()) nodes_.resize(index + 1);
+    Node& n = nodes_[index];
+    const uint64_t version = GameObject::HierarchyVersion();
     if (n.id != obj.Id()) {
         n = Node{};
         n.id = obj.Id();
-    } else if (SameComponents(obj, n.componentIds))
+    } else if (n.checkedVersion == version) {
+        return n;  // no component came or went anywhere since the last look
+    } else if (SameComponents(obj, n.componentIds)) {
+        n.checkedVersion = version;
         return n;
+    }
+    n.checkedVersion = version;
     // New object, or its components changed: look its parts up again.
     n.componentIds.clear();
     for (std::size_t i = 0; i < obj.ComponentCount(); ++i) n.componentIds.push_back(obj.ComponentAt(i)->Id());
@@ -76,8 +85,12 @@ UiSystem::Node& UiSystem::NodeOf(const GameObject& obj) {
 }
 
 const std::vector<Ref<Canvas>>& UiSystem::Canvases() {
-    if (canvasesStale_) {
+    // Found again when a canvas was enabled, disabled or destroyed, or anything in the
+    // hierarchy moved (objects made, destroyed, reparented, reordered).
+    if (canvasesStale_ || canvasesVersion_ != GameObject::HierarchyVersion()) {
         canvasesStale_ = false;
+        canvasesVersion_ = GameObject::HierarchyVersion();
+        ++canvasSearches_;
         canvases_.clear();
         for (Canvas* c : engine_.FindAll<Canvas>()) canvases_.emplace_back(c);
     }
@@ -91,10 +104,19 @@ Rect UiSystem::RectOf(const GameObject& obj) {
     return n.rectPass == pass_ ? n.rect : RectTransform::LocalRect(obj);
 }
 
+void UiSystem::LayoutForDrawing() {
+    if (engine_.InFrame() && lateLayoutFrame_ == engine_.clock.frameCount &&
+        lateLayoutVersion_ == GameObject::HierarchyVersion())
+        return;
+    Layout();
+}
+
 void UiSystem::Layout() {
     ++pass_;
+    ++layoutPasses_;
     const Vector2 canvasSize = CanvasScaler::CanvasSize();
-    std::vector<const GameObject*> done;
+    std::vector<const GameObject*>& done = layoutRoots_;  // kept: no allocation a frame
+    done.clear();
     for (const Ref<Canvas>& ref : Canvases()) {
         Canvas* c = ref.Get();
         if (!c) continue;
@@ -169,7 +191,8 @@ void UiSystem::SyncPosition(GameObject& obj, Node& node, Rect parentRect) {
 
 void UiSystem::CollectGraphics(std::vector<GraphicEntry>& out) {
     out.clear();
-    std::vector<Canvas*> canvases;
+    std::vector<Canvas*>& canvases = sortedCanvases_;  // kept: no allocation a frame
+    canvases.clear();
     for (const Ref<Canvas>& ref : Canvases()) {
         Canvas* c = ref.Get();
         if (!c || !c->isActiveAndEnabled() || !c->SortsItself() || c->gameObject()->IsDestroyPending()) continue;
@@ -177,10 +200,15 @@ void UiSystem::CollectGraphics(std::vector<GraphicEntry>& out) {
                                      [c](Canvas* o) { return o->gameObject() == c->gameObject(); });
         if (!dup) canvases.push_back(c);
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    // A stable insertion sort: a handful of canvases, and std::stable_sort would take a
+    // buffer from the heap every frame.
+    const auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingLayerID != b->sortingLayerID) return a->sortingLayerID < b->sortingLayerID;
         return a->sortingOrder < b->sortingOrder;
-    });
+    };
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(canvases[j], canvases[j - 1]); --j)
+            std::swap(canvases[j], canvases[j - 1]);
 
     struct Walker {
         UiSystem& ui;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +50,10 @@ public:
     // Lays every canvas out now: root canvases fill the window, rectangles follow their
     // anchors, layout groups place their children, local positions are written.
     void Layout();
+    // The layout for the frame's draw list: the pass after the late updates already stands
+    // when nothing was made, destroyed or moved in the hierarchy since (the destructions and
+    // scene loads of step 7 do that); otherwise, and outside a frame, a full pass.
+    void LayoutForDrawing();
     // Active graphics of the active canvases, in drawing order.
     void CollectGraphics(std::vector<GraphicEntry>& out);
     EventSystem& Events() { return events_; }
@@ -73,6 +78,8 @@ public:
     void NoteCopy(const Component& copy, const GameObject& original);
     // A canvas came, went, or was switched: look the canvases up again.
     void CanvasesChanged() { canvasesStale_ = true; }
+    // How often the canvases were looked for in the scenes (a walk of every object).
+    uint64_t CanvasSearches() const { return canvasSearches_; }
 
 private:
     struct PositionRecord {
@@ -88,6 +95,7 @@ private:
         PositionRecord written;
         Rect rect;
         uint64_t rectPass = 0;
+        uint64_t checkedVersion = 0;  // GameObject::HierarchyVersion() when parts were last checked
     };
     Node& NodeOf(const GameObject& obj);
     const std::vector<Ref<Canvas>>& Canvases();
@@ -96,11 +104,27 @@ private:
 
     Engine& engine_;
     EventSystem events_;
-    std::unordered_map<uint32_t, Node> nodes_;  // by object index
+    // By object index (the registry's slots are dense); a deque, so a Node& or Parts& held
+    // while other nodes are added stays valid.
+    std::deque<Node> nodes_;
     // Every canvas of the loaded scenes in hierarchy order; looked up once a frame and
     // whenever a canvas changes, instead of at every pass.
     std::vector<Ref<Canvas>> canvases_;
     bool canvasesStale_ = true;
+    uint64_t canvasesVersion_ = 0;  // GameObject::HierarchyVersion() when they were found
+    uint64_t canvasSearches_ = 0;
+    uint64_t lateLayoutFrame_ = 0;  // the frame whose after-late-update pass ran last
+    uint64_t lateLayoutVersion_ = 0;
+    uint64_t layoutPasses_ = 0;
+    std::vector<const GameObject*> layoutRoots_;  // a pass's root canvases
+    std::vector<Canvas*> sortedCanvases_;         // CollectGraphics's canvases in drawing order
+    std::vector<GraphicEntry> drawEntries_;       // BuildDrawList's graphics
+
+public:
+    // Full layout passes so far (for tests and benchmarks).
+    uint64_t LayoutPasses() const { return layoutPasses_; }
+    // The draw list's graphics, kept from frame to frame so a frame allocates nothing.
+    std::vector<GraphicEntry>& DrawEntries() { return drawEntries_; }
     uint64_t pass_ = 0;
     // Where copied objects stood when they were copied, by the copied component's id.
     std::unordered_map<uint32_t, PositionRecord> copies_;

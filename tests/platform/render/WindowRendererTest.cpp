@@ -71,6 +71,38 @@ TEST(WindowRendererTest, OnARealDisplayItPaintsPresentsAndCaptures) {
     PaintPresentCapture(window);
 }
 
+// The renderer strings of OpenGL drivers that draw on the CPU, and some that do not.
+TEST(WindowRendererTest, TellsASoftwareOpenGlRasteriserFromAGpu) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa DRI swrast", true},
+        {"Software Rasterizer", true},
+        {"GDI Generic Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (const auto& [name, software] : cases) EXPECT_EQ(IsSoftwareGlRenderer(name), software) << name;
+}
+
+// Where a display is there, each choice opens a window that draws: auto (which looks at
+// the OpenGL renderer first) and the two forced ones.
+TEST(WindowRendererTest, EveryRendererChoiceOpensAWindowThatDraws) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    for (const auto choice :
+         {WindowOptions::Choice::Auto, WindowOptions::Choice::Accelerated, WindowOptions::Choice::Software}) {
+        SCOPED_TRACE(static_cast<int>(choice));
+        WindowOptions window;
+        window.width = 160;
+        window.height = 240;
+        window.vsync = false;
+        window.renderer = choice;
+        PaintPresentCapture(window);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -110,7 +142,8 @@ TEST(WindowPlacementTest, FullscreenAndBackKeepsTheWindowedFrame) {
     w.width = 400;
     w.height = 600;
     w.position = Vector2Int{30, 40};
-    w.software = true;  // the offscreen driver's GL is a software rasteriser; the placement is what is tested
+    w.renderer =
+        WindowOptions::Choice::Software;  // the offscreen driver's GL draws on the CPU; the placement is tested
     auto result = RendererFactory::OpenWindow(w);
     ASSERT_TRUE(result.renderer) << result.renderer.Why();
     auto* window = dynamic_cast<SdlWindowRenderer*>(result.renderer->get());

@@ -209,3 +209,43 @@ TEST(MainThread, AWorkerPublishingAfterTheEngineRunEndedReachesNothing) {
     next.Step(0.1);
     EXPECT_EQ(heard, 0);
 }
+
+namespace {
+
+double After(const Engine& e) { return e.NextWakeDeadline() - e.clock.unscaledTime; }
+
+TEST(TimerWakes, ATimerIsBusyInItsFirstFrameThenWakesTheEngineAtItsDueTime) {
+    Engine engine;
+    engine.Step(1.0 / 60);
+    int fired = 0;
+    Subscription s = rx::Timer(2.0).Subscribe([&](const Unit&) { ++fired; });
+    EXPECT_TRUE(engine.Busy());  // it never fires in the frame it was made in: one more
+    engine.Step(0.5);
+    EXPECT_NEAR(After(engine), 1.5, 1e-6);
+    engine.SetTimeScale(0.5);
+    EXPECT_NEAR(After(engine), 3.0, 1e-6);  // game time goes at half speed
+    engine.SetTimeScale(0);
+    EXPECT_EQ(engine.NextWakeDeadline(), Engine::kNoWake);
+    engine.SetTimeScale(1);
+    engine.Step(After(engine) + 1e-6);  // one step straight to the due time fires it
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(engine.NextWakeDeadline(), Engine::kNoWake);  // done: nothing more to wake for
+}
+
+TEST(TimerWakes, AnIntervalWakesForItsNextTickAndADisposedOneForNothing) {
+    Engine engine;
+    engine.Step(1.0 / 60);
+    int ticks = 0;
+    Subscription s = rx::Interval(1.0, TimeKind::Unscaled).Subscribe([&](const Unit&) { ++ticks; });
+    engine.Step(0.25);
+    EXPECT_NEAR(After(engine), 0.75, 1e-6);
+    engine.Step(After(engine) + 1e-6);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_NEAR(After(engine), 1.0, 1e-5);
+    engine.SetTimeScale(0);  // unscaled: still due
+    EXPECT_NEAR(After(engine), 1.0, 1e-5);
+    s.Dispose();
+    EXPECT_EQ(engine.NextWakeDeadline(), Engine::kNoWake);
+}
+
+}  // namespace

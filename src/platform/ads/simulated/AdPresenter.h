@@ -23,6 +23,8 @@ public:
     virtual void ShowCard(AdCardKind kind, double seconds, std::function<void(bool watchedToEnd)> onClose) = 0;
     // Runs the countdown; the app calls it every frame with the frame's unscaled time.
     virtual void Tick(double seconds) = 0;
+    // True while a card shows (its countdown moves every frame).
+    virtual bool Showing() const { return false; }
     // The banner has loaded (true) or was taken down (false).
     virtual void SetBannerVisible(bool visible) { (void)visible; }
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Expected.h"
 #include "platform/render/Renderer.h"
@@ -17,14 +18,21 @@ struct WindowOptions {
     int height = 960;
     bool resizable = true;
     bool vsync = true;
-    // Skip the accelerated renderer (under a virtual display it is a slow emulation).
-    bool software = false;
+    // Auto: the accelerated renderer, unless its OpenGL turns out to be a software
+    // rasteriser (virtual displays, remote desktops, virtual machines: llvmpipe, softpipe,
+    // swrast), where SDL's own software renderer is much quicker. Accelerated and Software
+    // decide without looking. The choice and its reason go to the log.
+    enum class Choice { Auto, Accelerated, Software };
+    Choice renderer = Choice::Auto;
     // Where the window's top left corner goes, in desktop coordinates; none: centred. A
     // frame placed on no display that is there comes back centred on the primary one
     // (FitToDisplays), and one larger than its display is shrunk to it.
     std::optional<Vector2Int> position;
     bool fullscreen = false;  // covering its display (F11 toggles it)
 };
+
+// True when an OpenGL renderer string names a rasteriser that draws on the CPU.
+bool IsSoftwareGlRenderer(std::string_view glRenderer);
 
 struct WindowOpenResult {
     // The window, or why none opened (for the log).

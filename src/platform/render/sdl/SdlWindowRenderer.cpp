@@ -2,13 +2,37 @@
 
 #include <SDL.h>
 
+#include <cctype>
+#include <string>
 #include <string_view>
 
 #include "platform/engine/Log.h"
 
 namespace {
+// The OpenGL renderer string of an SDL renderer that draws through OpenGL; empty for any
+// other (Direct3D, Metal, software) or when it cannot be read.
+std::string GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return "";
+    if (std::string_view(info.name).find("opengl") == std::string_view::npos) return "";
+    if (!SDL_GL_GetCurrentContext()) return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;  // GL_RENDERER
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 bool IsHeadlessDriver(std::string_view name) { return name == "offscreen" || name == "dummy" || name == "evdev"; }
 }  // namespace
+
+bool IsSoftwareGlRenderer(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
+        if (lower.find(soft) != std::string::npos) return true;
+    return false;
+}
 
 SdlWindowRenderer::SdlWindowRenderer(const RendererOptions& options) : SdlRendererBase(options) {}
 
@@ -39,9 +63,10 @@ WindowOpenResult SdlWindowRenderer::Open(const WindowOptions& window, const Rend
     SDL_AddEventWatch(&SdlWindowRenderer::WatchEvents, r.get());
     r->watching_ = true;
 
-    // Asked to draw on the CPU: the window's framebuffer must not go through a GL texture
+    // Drawing on the CPU: the window's framebuffer must not go through a GL texture
     // either, or a virtual display still pays for a GL context.
-    if (window.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    using Choice = WindowOptions::Choice;
+    if (window.renderer == Choice::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (window.resizable ? SDL_WINDOW_RESIZABLE : 0);
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = window.width, height = window.height;
     if (window.position) {
@@ -58,15 +83,33 @@ WindowOpenResult SdlWindowRenderer::Open(const WindowOptions& window, const Rend
     r->windowId_ = SDL_GetWindowID(r->window_);
     r->lastWindowed_ = r->WindowedFrame();
     if (window.fullscreen) r->SetFullscreen(true);
-    if (!window.software) {
+    std::string why = window.renderer == Choice::Software ? "asked for (--renderer software)" : "";
+    if (window.renderer != Choice::Software) {
         const Uint32 accelerated = SDL_RENDERER_ACCELERATED | (window.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         r->renderer_ = SDL_CreateRenderer(r->window_, -1, accelerated);
-        if (!r->renderer_)
-            Log::Warning(std::string("Render: no accelerated renderer (") + SDL_GetError() +
-                         "); drawing with the software one");
+        if (!r->renderer_) {
+            why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+        } else if (window.renderer == Choice::Auto) {
+            const std::string gl = GlRendererName(r->renderer_);
+            if (IsSoftwareGlRenderer(gl)) {
+                why = "the OpenGL renderer \"" + gl + "\" draws on the CPU (--renderer gl keeps it)";
+                SDL_DestroyRenderer(r->renderer_);
+                r->renderer_ = nullptr;
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            }
+        }
     }
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_) { return failed(std::string("the window has no renderer (") + SDL_GetError() + ")"); }
+    {
+        SDL_RendererInfo chosen{};
+        SDL_GetRendererInfo(r->renderer_, &chosen);
+        if ((chosen.flags & SDL_RENDERER_SOFTWARE) != 0)
+            Log::Info("Render: drawing with SDL's software renderer: " + why);
+        else
+            Log::Info(std::string("Render: drawing with the accelerated ") + (chosen.name ? chosen.name : "?") +
+                      " renderer" + (window.renderer == Choice::Accelerated ? " (asked for: --renderer gl)" : ""));
+    }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r->renderer_, &info);
     r->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
