@@ -3,6 +3,7 @@
 #include "ads/MarletController.h"
 #include "board/BlockSelected.h"
 #include "board/FieldController.h"
+#include "board/KeyboardPlay.h"
 #include "gameflow/DataSaveCodec.h"
 #include "gameflow/LifetimeStats.h"
 #include "gameflow/ProgressManager.h"
@@ -227,5 +228,12 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
     j["screen"] = {{"width", engine.screenSize.x}, {"height", engine.screenSize.y}};
     // The lifetime statistics as the game counts them now (the stored form).
     j["stats"] = nlohmann::ordered_json::parse(LifetimeStats::Stored().ToJson());
+    // Keyboard play: the cell cursor while it shows, the focused control's action.
+    nlohmann::ordered_json keyboard = {{"cursor", nullptr}, {"focus", nullptr}};
+    if (const KeyboardPlay* keys = KeyboardPlay::Inst()) {
+        if (auto c = keys->Cursor()) keyboard["cursor"] = {c->x, c->y};
+        if (auto f = keys->Focus()) keyboard["focus"] = *f;
+    }
+    j["keyboard"] = keyboard;
     return j;
 }

@@ -19,6 +19,7 @@
 #include "scenes/ContinueWindow.h"
 #include "scenes/GiftWindow.h"
 #include "scenes/HudArea.h"
+#include "scenes/KeyboardLayer.h"
 #include "scenes/Palette.h"
 #include "scenes/PauseWindows.h"
 #include "scenes/ResultWindow.h"
@@ -46,6 +47,7 @@ void BuildGameScene() {
 
     BuildBoardArea(canvas);
     GameObject* hudButtons = BuildHud();
+    BuildKeyboardPlay(canvas);  // the cell cursor and the focus ring
     BuildContinueWindow();
     BuildResultWindow();
     BuildTapToContinue();
