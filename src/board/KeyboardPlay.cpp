@@ -257,14 +257,17 @@ void KeyboardPlay::LateUpdate() {
         if (cell) ring->SetWorldPosition(cell->gameObject()->WorldPosition());
         if (ring->activeSelf() != (cell != nullptr)) ring->SetActive(cell != nullptr);
     }
-    if (GameObject* ring = focusRing.Get()) {
-        // Shown while the focused stop is still one: a window opened over it hides it.
-        GameObject* target = focus_.Get();
-        const bool extra = std::any_of(extraStops.begin(), extraStops.end(),
-                                       [target](const ExtraStop& e) { return e.target.Get() == target; });
-        const bool show =
-            target && (extra ? !AnyWindowShown() && TopmostAtCentre(*target, true) : TopmostAtCentre(*target, false));
-        if (show) {
+    // Shown while the focused stop is still one: a window opened over it hides it.
+    GameObject* target = focus_.Get();
+    const bool extra = std::any_of(extraStops.begin(), extraStops.end(),
+                                   [target](const ExtraStop& e) { return e.target.Get() == target; });
+    const bool show =
+        target && (extra ? !AnyWindowShown() && TopmostAtCentre(*target, true) : TopmostAtCentre(*target, false));
+    const bool round = show && focusRingRound && isRound && isRound(*target);
+    for (GameObject* ring : {focusRing.Get(), focusRingRound.Get()}) {
+        if (!ring) continue;
+        const bool mine = show && (ring == focusRingRound.Get()) == round;
+        if (mine) {
             const Rect r = RectTransform::WorldRect(*target);
             const Vector2 c = r.Center();
             ring->SetWorldPosition({c.x, c.y, 0});
@@ -272,6 +275,6 @@ void KeyboardPlay::LateUpdate() {
             const float sx = scale.x != 0 ? scale.x : 1, sy = scale.y != 0 ? scale.y : 1;
             RectTransform::SetSize(*ring, {(r.width + 2 * focusMargin) / sx, (r.height + 2 * focusMargin) / sy});
         }
-        if (ring->activeSelf() != show) ring->SetActive(show);
+        if (ring->activeSelf() != mine) ring->SetActive(mine);
     }
 }

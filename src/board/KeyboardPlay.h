@@ -29,6 +29,7 @@
 // Any pointer event hides the cursor and the focus ring; the next key shows them again.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,10 +55,12 @@ public:
         std::string name;
     };
 
-    Ref<GameObject> cursorRing;  // over the cursor's cell, in the board's space; shown with the cursor
-    Ref<GameObject> focusRing;   // around the focused stop, in a canvas over everything
-    float focusMargin = 14;      // canvas units the focus ring stands out around its stop
-    std::string undoAction;      // the kit button Backspace and Ctrl+Z tap
+    Ref<GameObject> cursorRing;      // over the cursor's cell, in the board's space; shown with the cursor
+    Ref<GameObject> focusRing;       // around the focused stop, in a canvas over everything
+    Ref<GameObject> focusRingRound;  // the same for a round stop (isRound), when set
+    std::function<bool(const GameObject& target)> isRound;
+    float focusMargin = 14;  // canvas units the focus ring stands out around its stop
+    std::string undoAction;  // the kit button Backspace and Ctrl+Z tap
     std::vector<ExtraStop> extraStops;
 
     // The cursor's cell while it shows.

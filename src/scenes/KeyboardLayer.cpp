@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprites.h"
 #include "scenes/BoardArea.h"
 #include "scenes/BoardPalette.h"
 #include "scenes/BoardSprites.h"
@@ -42,6 +43,24 @@ GameObject* Ring(const std::string& name, GameObject* parent, Vector2 size) {
     ring->SetActive(false);
     return ring;
 }
+// The round ring: the same two lines on circles, drawn at any size.
+GameObject* RoundRing(const std::string& name, GameObject* parent) {
+    GameObject* ring = RectTransform::Create(name, parent);
+    RectTransform::Place(*ring, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    const int d = L::kRoundSprite, inset = (L::kShadeThickness - L::kLineThickness) / 2;
+    const auto line = [&](const char* part, int diameter, int thickness, Color color, float in) {
+        GameObject* o = RectTransform::Create(part, ring);
+        RectTransform::Stretch(*o, {in, in, in, in});
+        auto* img = o->AddComponent<Image>();
+        img->sprite = Sprites::Ring(diameter, thickness);
+        img->color = color;
+        img->raycastTarget = false;
+    };
+    line("Shade", d, L::kShadeThickness, BoardPalette::keyRingShade, 0);
+    line("Line", d - 2 * inset, L::kLineThickness, BoardPalette::keyRing, static_cast<float>(inset));
+    ring->SetActive(false);
+    return ring;
+}
 }  // namespace
 
 void BuildKeyboardPlay(GameObject* canvas) {
@@ -63,6 +82,12 @@ void BuildKeyboardPlay(GameObject* canvas) {
     GameObject* focus = RectTransform::Create("KeyboardFocus", nullptr);
     focus->AddComponent<Canvas>()->sortingOrder = L::kFocusOrder;
     keys->focusRing = Ring("FocusRing", focus, {100, 100});
+    keys->focusRingRound = RoundRing("FocusRingRound", focus);
+    // A round control (a button on a circle, as the HUD's and the boosts') gets the round ring.
+    keys->isRound = [](const GameObject& target) {
+        const auto* img = target.GetComponent<Image>();
+        return img && img->sprite && img->sprite->Name().rfind("circle/", 0) == 0;
+    };
 }
 
 }  // namespace scenes

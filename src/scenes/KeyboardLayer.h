@@ -13,6 +13,7 @@ struct KeyboardLayout {
     static constexpr int kLineRadius = 22;      // the rings' corners
     static constexpr int kLineThickness = 6;    // the bright line
     static constexpr int kShadeThickness = 12;  // the dark line under it, wider on both sides
+    static constexpr int kRoundSprite = 200;    // the round ring's pictures, drawn scaled to the control
 };
 
 // Builds the keyboard layer over the board area and the previews of `canvas` (the Game
