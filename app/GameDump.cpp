@@ -3,6 +3,7 @@
 #include "ads/MarletController.h"
 #include "board/BlockSelected.h"
 #include "board/FieldController.h"
+#include "board/KeyboardPlay.h"
 #include "gameflow/DataSaveCodec.h"
 #include "gameflow/LifetimeStats.h"
 #include "gameflow/ProgressManager.h"
@@ -278,5 +279,12 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
     // The splash and loading cover: whether it shows and how full its bar is.
     const LoadScreen* cover = LoadScreen::Inst();
     j["loading"] = {{"shown", cover != nullptr && cover->Shown()}, {"bar", cover ? cover->Bar() : 0.0f}};
+    // Keyboard play: the cell cursor while it shows, the focused control's action.
+    nlohmann::ordered_json keyboard = {{"cursor", nullptr}, {"focus", nullptr}};
+    if (const KeyboardPlay* keys = KeyboardPlay::Inst()) {
+        if (auto c = keys->Cursor()) keyboard["cursor"] = {c->x, c->y};
+        if (auto f = keys->Focus()) keyboard["focus"] = *f;
+    }
+    j["keyboard"] = keyboard;
     return j;
 }

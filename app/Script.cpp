@@ -142,7 +142,11 @@ Expected<> ReadNumbers(ScriptCommand& c) {
         c.id = *id;
         return {};
     }
-    if (n == "key" && c.args[0] != "back") return Failure("only \"key back\" is known");
+    if (n == "key" && c.args[0] != "back" && !KeyFromName(c.args[0])) {
+        std::string known = "back";
+        for (const KeyPress& k : NamedKeys()) known += ", " + KeyName(k);
+        return Failure("unknown key " + Quoted(c.args[0]) + " (known: " + known + ")");
+    }
     return {};
 }
 }  // namespace
@@ -337,7 +341,10 @@ bool ScriptRunner::RunOne(const ScriptCommand& c) {
         return false;
     }
     if (n == "key") {
-        events_.Back();
+        if (c.args[0] == "back")
+            events_.Back();
+        else
+            events_.KeyDown(*KeyFromName(c.args[0]));  // checked when the script was read
         return false;
     }
     if (n == "text") {

@@ -4,6 +4,8 @@
 //   tap-action NAME [ID]                    tap-object NAME   hover X Y   hold X Y SECONDS
 //   press-cell X Y      drag-cell X Y       hover-cell X Y    release
 //   key back            text STRING         pause             resume
+//   key NAME            (back, left, right, up, down, w, a, s, d, space, enter, tab,
+//                        shift+tab, backspace, ctrl+z: as the window sends them)
 //   screenshot FILE     dump FILE           quit
 //   clock +SECONDS      clock -SECONDS      (the headless run's wall clock, on or back)
 //

@@ -8,6 +8,33 @@ namespace {
 InputEvent Pointer(InputEventType type, int id, Vector2 p) { return {type, id, p, {}, 0, 0}; }
 InputEvent Simple(InputEventType type) { return {type, 0, {}, {}, 0, 0}; }
 InputEvent TextEvent(std::string text) { return {InputEventType::Text, 0, {}, std::move(text), 0, 0}; }
+
+// The game's keys. Held down, the moving keys (arrows, W A S D, Tab) repeat; the ones that
+// act (Space, Enter, Backspace, Ctrl+Z) act once a press. A letter with Ctrl, Alt or the
+// system key held is a shortcut of someone else's, no move.
+KeyPress KeyFor(SDL_Keycode sym, uint16_t mod, bool repeat) {
+    const bool shift = (mod & KMOD_SHIFT) != 0, ctrl = (mod & KMOD_CTRL) != 0;
+    const bool other = (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0;
+    const auto moving = [&](KeyCode c) { return KeyPress{c, 0}; };
+    const auto acting = [&](KeyCode c) { return repeat ? KeyPress{} : KeyPress{c, 0}; };
+    switch (sym) {
+        case SDLK_LEFT: return moving(KeyCode::Left);
+        case SDLK_RIGHT: return moving(KeyCode::Right);
+        case SDLK_UP: return moving(KeyCode::Up);
+        case SDLK_DOWN: return moving(KeyCode::Down);
+        case SDLK_w: return other ? KeyPress{} : moving(KeyCode::W);
+        case SDLK_a: return other ? KeyPress{} : moving(KeyCode::A);
+        case SDLK_s: return other ? KeyPress{} : moving(KeyCode::S);
+        case SDLK_d: return other ? KeyPress{} : moving(KeyCode::D);
+        case SDLK_TAB: return KeyPress{KeyCode::Tab, shift ? kKeyShift : 0};
+        case SDLK_SPACE: return acting(KeyCode::Space);
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return acting(KeyCode::Enter);
+        case SDLK_BACKSPACE: return acting(KeyCode::Backspace);
+        case SDLK_z: return ctrl && !repeat ? KeyPress{KeyCode::Z, kKeyCtrl} : KeyPress{};
+        default: return {};
+    }
+}
 }  // namespace
 
 bool SdlEventSource::WaitForEvent(int ms) {
@@ -95,6 +122,13 @@ void SdlEventSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
             break;
         }
         case SDL_KEYDOWN:
+            // The key itself first; the text it types (below, and SDL_TEXTINPUT) after it.
+            if (const KeyPress k = KeyFor(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0);
+                k.code != KeyCode::None) {
+                InputEvent key = Simple(InputEventType::Key);
+                key.key = k;
+                out.push_back(key);
+            }
             switch (e.key.keysym.sym) {
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK: out.push_back(Simple(InputEventType::BackKey)); break;

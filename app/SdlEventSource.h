@@ -2,6 +2,8 @@
 // finger are pointer 0, further fingers 1, 2, …; Escape and the Android back key are the
 // back key; typed text, backspace ("\b") and Enter ("\n") are text events; the window
 // being hidden or minimised is an app pause, shown again a resume; F11 toggles fullscreen.
+// The game's keys (arrows, W A S D, Space, Enter, Tab, Shift+Tab, Backspace, Ctrl+Z) are
+// also key events, each before the text it types.
 #pragma once
 
 #include <cstdint>

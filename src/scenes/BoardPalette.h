@@ -19,6 +19,10 @@ struct BoardPalette {
     static constexpr Color boostRing = Color::Rgb(0x4A6280, 0.6f);
     static constexpr Color boostBadge = Color::Rgb(0xF6C86A);
     static constexpr Color boostBadgeText = Color::Rgb(0x1E2A3A);
+    // The keyboard's rings (the cell cursor, the focus around a control): a bright warm line
+    // over a dark one, so they show on an empty cell, a placed block and a trace marker alike.
+    static constexpr Color keyRing = Color::Rgb(0xFFF1C2);
+    static constexpr Color keyRingShade = Color::Rgb(0x0B121B, 0.9f);
     // The combo label: warm cream over a dark drop shadow.
     static constexpr Color comboText = Color::Rgb(0xFBE3A1);
     static constexpr Color comboShadow = Color::Rgb(0x0E1620, 0.7f);

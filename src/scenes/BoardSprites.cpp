@@ -80,3 +80,20 @@ std::shared_ptr<Sprite> BoardSprites::Particle(int side) {
         alpha = Coverage(SpritePainter::Box(p, {h, h}, {h, h}, r));
     });
 }
+
+std::shared_ptr<Sprite> BoardSprites::Frame(int radius, int thickness) {
+    radius = std::max(radius, 2);
+    thickness = std::clamp(thickness, 1, radius);
+    const int side = 2 * radius + 2;
+    const float h = side / 2.0f, t = static_cast<float>(thickness);
+    auto sprite = PaintShaded("board/frame/" + std::to_string(radius) + "/" + std::to_string(thickness), side,
+                              [=](Vector2 p, float& grey, float& alpha) {
+                                  const float d = SpritePainter::Box(p, {h, h}, {h, h}, static_cast<float>(radius));
+                                  // Inside the outer edge and no deeper than the line.
+                                  alpha = Coverage(std::max(d, -d - t));
+                                  grey = 1;
+                              });
+    const float b = static_cast<float>(radius);
+    sprite->border = {b, b, b, b};
+    return sprite;
+}

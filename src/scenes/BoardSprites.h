@@ -15,4 +15,8 @@ struct BoardSprites {
     static std::shared_ptr<Sprite> Glow(int side, int inner);
     // A small rounded square for particles.
     static std::shared_ptr<Sprite> Particle(int side);
+    // The outline of a rounded square with corners of `radius` and a line of `thickness`
+    // pixels, 9-sliced at the corners: drawn sliced it rings a rectangle of any size (the
+    // keyboard's cell cursor and focus ring).
+    static std::shared_ptr<Sprite> Frame(int radius, int thickness);
 };

@@ -21,6 +21,7 @@
 #include "scenes/FpsLabel.h"
 #include "scenes/GiftWindow.h"
 #include "scenes/HudArea.h"
+#include "scenes/KeyboardLayer.h"
 #include "scenes/Palette.h"
 #include "scenes/PauseWindows.h"
 #include "scenes/ResultWindow.h"
@@ -50,6 +51,7 @@ void BuildGameScene() {
     GameObject* boardArea = BuildBoardArea(canvas);
     BuildTutorial(boardArea);
     GameObject* hudButtons = BuildHud();
+    BuildKeyboardPlay(canvas);  // the cell cursor and the focus ring
     BuildContinueWindow();
     BuildResultWindow();
     BuildTapToContinue();

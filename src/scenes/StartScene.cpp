@@ -33,6 +33,7 @@
 #include "screens/BackgroundMusic.h"
 #include "screens/StatsScreen.h"
 #include "uikit/AnimaJellyLoop.h"
+#include "uikit/KeyboardHelp.h"
 
 namespace scenes {
 namespace {
@@ -43,6 +44,7 @@ using L = StartSceneLayout;
 constexpr float kCardWidth = 860;
 constexpr float kPlayCardHeight = 1000;  // the play screen's card; the panels line up with its top
 constexpr float kPlayCardY = 80;
+constexpr float kInfoCardY = 20;  // the information panel, taller: the keys under the text
 constexpr float kClose = 120;
 
 // --- icons drawn in code, on a unit square (y up)
@@ -220,19 +222,34 @@ GameObject* BuildSettingsPanel(GameObject* canvas) {
 void BuildInfoPanel(GameObject& root) {
     RectTransform::Stretch(root);
     Veil(&root, kDim);
-    const float h = 960;
-    GameObject* card = Card(&root, {0, kPlayCardY + (kPlayCardHeight - h) / 2}, {kCardWidth, h});
+    const float h = 1500;
+    GameObject* card = Card(&root, {0, kInfoCardY}, {kCardWidth, h});
     Badge(card, h, 180, Paint("info", 108, InfoGlyph));
     Label(card, "Title", {0, h / 2 - 160}, {720, 110}, 72, kText, "About the game", "Об игре");
     Sounded(RoundButton(card, "Close", StartScreen::kInfoCloseAction, {kCardWidth / 2 - 75, h / 2 - 75}, kClose,
                         SpriteIcon::Cross, kInset, kSoftText));
-    Label(card, "Body", {0, -10}, {740, 560}, 46, kSoftText,
-          "Two figures are on offer. Draw one on the board by sliding across four empty cells. "
-          "Full rows and columns are cleared and score points. Boosts put a block in or take one "
-          "out. Your game is kept on this device.",
-          "Вам предложены две фигуры. Нарисуйте одну на поле, проведя по четырём пустым клеткам. "
-          "Полные ряды и столбцы убираются и приносят очки. Бонусы ставят или убирают блок. "
-          "Игра хранится на этом устройстве.");
+    Text* body = Label(card, "Body", {0, h / 2 - 470}, {740, 460}, 46, kSoftText,
+                       "Two figures are on offer. Draw one on the board by sliding across four empty cells. "
+                       "Full rows and columns are cleared and score points. Boosts put a block in or take one "
+                       "out. Your game is kept on this device.",
+                       "Вам предложены две фигуры. Нарисуйте одну на поле, проведя по четырём пустым клеткам. "
+                       "Полные ряды и столбцы убираются и приносят очки. Бонусы ставят или убирают блок. "
+                       "Игра хранится на этом устройстве.");
+    body->bestFit = true;
+    body->minSize = 32;
+    body->maxSize = 46;
+    // The keys, from the one table the game reads them by.
+    Label(card, "KeysTitle", {0, -30}, {740, 70}, 48, kText, "On a keyboard", "На клавиатуре");
+    const auto joined = [](std::string_view language) {
+        std::string text;
+        for (const std::string& line : KeyboardHelp::Text(language)) text += (text.empty() ? "" : "\n") + line;
+        return text;
+    };
+    Text* keys =
+        Label(card, "Keys", {0, -330}, {760, 500}, 34, kSoftText, joined("en"), joined("ru"), TextAnchor::UpperLeft);
+    keys->bestFit = true;
+    keys->minSize = 24;
+    keys->maxSize = 34;
     Label(card, "Made", {0, -h / 2 + 80}, {740, 70}, 38, parts::kQuiet, "Mirabloc Puzzle", "Mirabloc Головоломка");
 }
 

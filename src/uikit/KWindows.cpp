@@ -49,3 +49,10 @@ bool KWindows::Shown(std::string_view name) {
         if (j.owner && j.name == name && j.shown && j.shown()) return true;
     return false;
 }
+
+std::vector<Component*> KWindows::ShownOwners() {
+    std::vector<Component*> out;
+    for (const Joined& j : State().entries)
+        if (j.owner && j.shown && j.shown()) out.push_back(j.owner.Get());
+    return out;
+}

@@ -28,4 +28,6 @@ public:
     static std::vector<Entry> List();
     // Whether a living window of that name shows now (cheap enough for every frame).
     static bool Shown(std::string_view name);
+    // The owners of the living entries that show now, in joining order.
+    static std::vector<Component*> ShownOwners();
 };

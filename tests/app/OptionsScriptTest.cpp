@@ -156,7 +156,13 @@ TEST(ScriptParse, ABadLineIsAnErrorNamingIt) {
         {"hold 1 2\n", "line 1: hold takes 3 argument(s)"},
         {"tap-object\n", "line 1: tap-object takes 1 argument(s)"},
         {"pause 3\n", "line 1: pause takes 0 argument(s)"},
-        {"key home\n", "line 1: only \"key back\" is known"},
+        {"wait 1\nkey home\n",
+         "line 2: unknown key \"home\" (known: back, left, right, up, down, w, a, s, d, "
+         "space, enter, tab, shift+tab, backspace, ctrl+z)"},
+        {"key Left\n",
+         "line 1: unknown key \"Left\" (known: back, left, right, up, down, w, a, s, d, space, "
+         "enter, tab, shift+tab, backspace, ctrl+z)"},
+        {"key shift+tab now\n", "line 1: key takes 1 argument(s)"},
         {"text   \n", "line 1: text needs a STRING"},
         // Numbers: out of range, not finite, not whole, or with something after them.
         {"tap 1e40 1e40\n", "line 1: tap X: \"1e40\" is out of range (-100000 to 100000)"},
@@ -349,6 +355,54 @@ TEST(ScriptRun, HoverMovesWithNoButtonHoldKeepsItDownForItsSeconds) {
               }));
     EXPECT_EQ(h.engine.Input().PointerPosition(), (Vector2{15, 20}));
     EXPECT_FALSE(h.engine.Input().PointerHeld());
+}
+
+// Every key a script can name reaches the engine as the window sends it: the key event
+// with its code and modifiers, then the text it types into a focused field, if any.
+TEST(ScriptRun, EveryKeyNameBecomesTheKeyEventAndTheTextItTypes) {
+    struct Case {
+        const char* name;
+        KeyPress key;
+        const char* typed;  // the Text event after it; "" for none
+    };
+    const std::vector<Case> cases = {
+        {"left", {KeyCode::Left, 0}, ""},
+        {"right", {KeyCode::Right, 0}, ""},
+        {"up", {KeyCode::Up, 0}, ""},
+        {"down", {KeyCode::Down, 0}, ""},
+        {"w", {KeyCode::W, 0}, "w"},
+        {"a", {KeyCode::A, 0}, "a"},
+        {"s", {KeyCode::S, 0}, "s"},
+        {"d", {KeyCode::D, 0}, "d"},
+        {"space", {KeyCode::Space, 0}, " "},
+        {"enter", {KeyCode::Enter, 0}, "\n"},
+        {"tab", {KeyCode::Tab, 0}, ""},
+        {"shift+tab", {KeyCode::Tab, kKeyShift}, ""},
+        {"backspace", {KeyCode::Backspace, 0}, "\b"},
+        {"ctrl+z", {KeyCode::Z, kKeyCtrl}, ""},
+    };
+    ASSERT_EQ(NamedKeys().size(), cases.size()) << "every named key has its row here";
+    for (const Case& c : cases) {
+        EXPECT_EQ(KeyName(c.key), c.name);
+        Harness h;
+        ScriptRunner r = h.Runner(std::string("frames 1\nkey ") + c.name + "\n");
+        std::vector<InputEvent> seen;
+        while (r.BeforeFrame() == ScriptRunner::State::Running) {
+            h.engine.Step(1.0 / 60);
+            for (const InputEvent& e : h.engine.Input().EventsThisFrame()) seen.push_back(e);
+        }
+        ASSERT_EQ(r.state(), ScriptRunner::State::Finished) << c.name << ": " << r.error();
+        ASSERT_EQ(seen.size(), std::string(c.typed).empty() ? 1u : 2u) << c.name;
+        EXPECT_EQ(seen[0].type, InputEventType::Key) << c.name;
+        EXPECT_EQ(seen[0].key, c.key) << c.name;
+        if (seen.size() == 2) {
+            EXPECT_EQ(seen[1].type, InputEventType::Text) << c.name;
+            EXPECT_EQ(seen[1].text, c.typed) << c.name;
+        }
+        EXPECT_EQ(h.engine.Input().TextThisFrame(), c.typed) << c.name;
+    }
+    EXPECT_EQ(KeyName({KeyCode::Z, 0}), "") << "Z alone is no key of the game";
+    EXPECT_EQ(KeyFromName("back"), std::nullopt) << "the back key is an event of its own";
 }
 
 // A command that only queues input (or one frame) still gets the frame that delivers it

@@ -19,6 +19,72 @@ void ScriptedEventSource::PointerUp(Vector2 p, int id, int framesFromNow) {
 }
 void ScriptedEventSource::Back(int framesFromNow) { Push({InputEventType::BackKey, 0, {}, {}, 0, 0}, framesFromNow); }
 
+void ScriptedEventSource::KeyDown(KeyPress k, int framesFromNow) {
+    InputEvent e{InputEventType::Key, 0, {}, {}, 0, 0};
+    e.key = k;
+    Push(e, framesFromNow);
+    if (const std::string_view typed = KeyText(k); !typed.empty())
+        Push({InputEventType::Text, 0, {}, std::string(typed), 0, 0}, framesFromNow);
+}
+
+namespace {
+struct NamedKey {
+    KeyPress key;
+    const char* name;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {{KeyCode::Left, 0}, "left"},
+    {{KeyCode::Right, 0}, "right"},
+    {{KeyCode::Up, 0}, "up"},
+    {{KeyCode::Down, 0}, "down"},
+    {{KeyCode::W, 0}, "w"},
+    {{KeyCode::A, 0}, "a"},
+    {{KeyCode::S, 0}, "s"},
+    {{KeyCode::D, 0}, "d"},
+    {{KeyCode::Space, 0}, "space"},
+    {{KeyCode::Enter, 0}, "enter"},
+    {{KeyCode::Tab, 0}, "tab"},
+    {{KeyCode::Tab, kKeyShift}, "shift+tab"},
+    {{KeyCode::Backspace, 0}, "backspace"},
+    {{KeyCode::Z, kKeyCtrl}, "ctrl+z"},
+};
+}  // namespace
+
+std::string KeyName(KeyPress k) {
+    for (const NamedKey& n : kNamedKeys)
+        if (n.key == k) return n.name;
+    return {};
+}
+
+std::optional<KeyPress> KeyFromName(std::string_view name) {
+    for (const NamedKey& n : kNamedKeys)
+        if (name == n.name) return n.key;
+    return std::nullopt;
+}
+
+const std::vector<KeyPress>& NamedKeys() {
+    static const std::vector<KeyPress> keys = [] {
+        std::vector<KeyPress> out;
+        for (const NamedKey& n : kNamedKeys) out.push_back(n.key);
+        return out;
+    }();
+    return keys;
+}
+
+std::string_view KeyText(KeyPress k) {
+    if (k.modifiers & kKeyCtrl) return {};
+    switch (k.code) {
+        case KeyCode::W: return "w";
+        case KeyCode::A: return "a";
+        case KeyCode::S: return "s";
+        case KeyCode::D: return "d";
+        case KeyCode::Space: return " ";
+        case KeyCode::Enter: return "\n";
+        case KeyCode::Backspace: return "\b";
+        default: return {};
+    }
+}
+
 void ScriptedEventSource::Poll(std::vector<InputEvent>& out) {
     if (frames_.empty()) return;
     for (auto& e : frames_.front()) out.push_back(std::move(e));

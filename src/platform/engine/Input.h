@@ -1,10 +1,15 @@
 // The input seam. A platform event source (SDL in the app, a scripted source in tests
 // and replays) hands the engine timed events; the engine turns them into the frame's
 // input state: which pointers went down or up this frame, where they are, the back key.
+// A key press (Key) is a plain value, a key and its modifiers, with a name a script can
+// write (`key left`, `key shift+tab`); keys that type something (Space, W, A, S, D, Enter,
+// Backspace) also arrive as the Text they type, so a focused input field keeps getting them.
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -19,7 +24,29 @@ enum class InputEventType {
     Pause,    // app went to the background (window minimised or hidden)
     Resume,
     Quit,  // window closed
+    Key,   // a key went down (key): the keys the game plays with, see KeyCode
 };
+
+// The keys the game reads; every other key is no key event at all.
+enum class KeyCode { None, Left, Right, Up, Down, W, A, S, D, Space, Enter, Tab, Backspace, Z };
+inline constexpr int kKeyShift = 1;
+inline constexpr int kKeyCtrl = 2;
+
+struct KeyPress {
+    KeyCode code = KeyCode::None;
+    int modifiers = 0;  // kKeyShift | kKeyCtrl
+    constexpr bool operator==(const KeyPress&) const = default;
+};
+
+// The name of a key press as a script writes it ("left", "space", "shift+tab", "ctrl+z");
+// empty for one that has none.
+std::string KeyName(KeyPress k);
+// The key press of a name (what KeyName gives, case as written there), or none.
+std::optional<KeyPress> KeyFromName(std::string_view name);
+// Every named key press, in the order of the script's key table.
+const std::vector<KeyPress>& NamedKeys();
+// What the key types into a focused field as a Text event ("\b", "\n", " ", "w"), or "".
+std::string_view KeyText(KeyPress k);
 
 struct InputEvent {
     InputEventType type;
@@ -27,6 +54,7 @@ struct InputEvent {
     Vector2 position;   // screen pixels, origin top-left, y down
     std::string text;
     int width = 0, height = 0;
+    KeyPress key{};  // Key
 };
 
 class EventSource {
@@ -45,6 +73,8 @@ public:
     void PointerMove(Vector2 p, int id = 0, int framesFromNow = 0);
     void PointerUp(Vector2 p, int id = 0, int framesFromNow = 0);
     void Back(int framesFromNow = 0);
+    // What the window sends for a key press: the key, then the text it types (if any).
+    void KeyDown(KeyPress k, int framesFromNow = 0);
     bool Empty() const { return frames_.empty(); }
     void Poll(std::vector<InputEvent>& out) override;
 

@@ -11,6 +11,8 @@
 #include "platform/ui/Image.h"
 #include "scenarios/start/StartGame.h"
 #include "services/Clips.h"
+#include "platform/ui/Text.h"
+#include "uikit/KeyboardHelp.h"
 
 namespace {
 using starttest::StartGame;
@@ -146,6 +148,11 @@ TEST(StartScenario, EveryInfoPressMakesAPanelAndEveryCloseTakesOneAway) {
     GameObject* first = g.Find(StartScreen::kInfoName);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Parent(), g.start().mainCanvasRect.Get());
+    // It lists the keys of keyboard play, from the table the game reads them by.
+    const GameObject* keys = KLab::FindChildObj(first, "Keys");
+    ASSERT_NE(keys, nullptr);
+    for (const std::string& line : KeyboardHelp::Text("en"))
+        EXPECT_NE(keys->GetComponent<Text>()->text.find(line), std::string::npos) << line;
     // The panel is modal: a tap on the menu's info button lands on its veil.
     g.TapAt(RectTransform::ScreenCenter(*KLab::FindChildObj(g.screen(0).gameObject(), "About")));
     EXPECT_EQ(g.start().InfoCount(), 1);
