@@ -71,6 +71,9 @@ Expected<CommandLine> ParseOptions(int argc, const char* const* argv) {
         {"--fps", "Target frame rate, 1 to 240", {}},
         {"--frames", "Headless: stop after this many frames (1 to 100000000)", {}},
         {"--assets", "Folder holding the game's generated assets (sound/…)", {}},
+        {"--record", "Write every input of the run to this file, as a script that replays it", {}},
+        {"--bot", "The soak bot plays this many moves through the pointer (1 to 100000000)", {}},
+        {"--dump-at-exit", "Write the running game as JSON to this file when the run ends", {}},
     };
     for (Valued& v : valued) v.option = app.add_option(v.name, v.text, v.help);
     app.add_flag("--headless", out.headless, "Run without a window, at a fixed step, as fast as possible");
@@ -122,8 +125,18 @@ Expected<CommandLine> ParseOptions(int argc, const char* const* argv) {
             out.frames = *frames;
         } else if (name == "--assets") {
             out.assetsDir = text;
+        } else if (name == "--record") {
+            out.record = text;
+        } else if (name == "--bot") {
+            auto moves = WholeOption<long>(name, text, 1, AppOptions::kMaxBotMoves);
+            if (!moves) return usage(moves.Why());
+            out.botMoves = *moves;
+        } else if (name == "--dump-at-exit") {
+            out.dumpAtExit = text;
         }
         if (!checked) return usage(checked.Why());
     }
+    if (out.botMoves > 0 && !out.script.empty())
+        return usage("--bot and --script: the bot plays on its own (record its run with --record)");
     return line;
 }
