@@ -203,9 +203,11 @@ Expected<> ReadNumbers(ScriptCommand& c) {
         return {};
     }
     if (n == "step") {
-        auto s = Number<double>(c.args[0], 0, ScriptLimits::kMaxStep);
+        auto s = Number<double>(c.args[0], 0, ScriptLimits::kMaxSeconds);
         if (!s) return fail("SECONDS", s.Why());
         if (*s <= 0) return fail("SECONDS", "a frame takes some time (more than 0)");
+        if (*s > ScriptLimits::kMaxStep)
+            return fail("SECONDS", Quoted(c.args[0]) + " is longer than a frame (0.1 at most)");
         c.seconds = *s;
         return {};
     }

@@ -431,3 +431,66 @@ TEST(ScriptRun, MissingTargetsStopTheRunWithTheLine) {
     EXPECT_EQ(r.state(), ScriptRunner::State::Quit);
 }
 }  // namespace
+
+TEST(ScriptParse, TheRecordingCommandsReadTheirHeaderStepsAndRawEvents) {
+    auto p = ParseScript(
+        "seed 77\nscreen 540 960\nscene Game\nlang ru\nads none\nwall-clock 1704067200000\n"
+        "step 0.0171\npointer-down 10.5 20.25\npointer-move 11 21 2\npointer-up 12 22\nback-key\napp-pause\n"
+        "app-resume\nwindow-close\nwindow-resize 800 600\ntext-bytes 48690a23\nframes 1\n");
+    ASSERT_TRUE(p) << p.Why();
+    const std::vector<ScriptCommand>& c = *p;
+    ASSERT_EQ(c.size(), 17u);
+    const ScriptHeader h = ReadScriptHeader(c);
+    EXPECT_EQ(h.seed, 77u);
+    EXPECT_EQ(h.screen, (Vector2Int{540, 960}));
+    EXPECT_EQ(h.scene, "Game");
+    EXPECT_EQ(h.lang, "ru");
+    EXPECT_EQ(h.ads, "none");
+    EXPECT_EQ(h.wallClockMs, 1704067200000);
+    EXPECT_EQ(c[6].seconds, 0.0171);
+    EXPECT_EQ(c[7].at, (Vector2{10.5f, 20.25f}));
+    EXPECT_EQ(c[7].id, 0);
+    EXPECT_EQ(c[8].id, 2);
+    EXPECT_EQ(c[14].cell, (Vector2Int{800, 600}));
+    EXPECT_EQ(c[15].args, (std::vector<std::string>{"Hi\n#"}));
+
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"frames 1\nseed 5\n", "line 2: seed belongs to the header: it comes before every other command"},
+        {"seed 5\nseed 6\n", "line 2: a second seed line"},
+        {"seed -1\n", "line 1: seed N: \"-1\" is not a whole number"},
+        {"seed 4294967296\n", "line 1: seed N: \"4294967296\" is out of range (0 to 4294967295)"},
+        {"screen 100 960\n", "line 1: screen W: \"100\" is out of range (120 to 8192)"},
+        {"lang de\n", "line 1: lang is en or ru"},
+        {"ads often\n", "line 1: ads is simulated, none or instant"},
+        {"step 0\n", "line 1: step SECONDS: a frame takes some time (more than 0)"},
+        {"step 0.5\n", "line 1: step SECONDS: \"0.5\" is longer than a frame (0.1 at most)"},
+        {"pointer-down 1\n", "line 1: pointer-down takes 2-3 argument(s)"},
+        {"pointer-up 1 2 10\n", "line 1: pointer-up ID: \"10\" is out of range (0 to 9)"},
+        {"text-bytes 4\n", "line 1: text-bytes takes the text's bytes as pairs of hex digits"},
+        {"text-bytes zz\n", "line 1: text-bytes takes the text's bytes as pairs of hex digits"},
+        {"window-resize 0 5\n", "line 1: window-resize W: \"0\" is out of range (1 to 8192)"},
+    };
+    for (auto& [text, error] : bad) {
+        auto r = ParseScript(text);
+        ASSERT_FALSE(r) << text;
+        EXPECT_EQ(r.Why(), error) << text;
+    }
+}
+
+TEST(ScriptParse, TheHeaderFillsTheOptionsLeftAtTheirDefaultsAndRefusesOthers) {
+    auto p = ParseScript("seed 9\nscreen 720 1280\nscene Game\n");
+    ASSERT_TRUE(p);
+    AppOptions o;
+    ASSERT_TRUE(ApplyScriptHeader(ReadScriptHeader(*p), o));
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_EQ(o.windowWidth, 720);
+    EXPECT_EQ(o.scene, "Game");
+    AppOptions same;
+    same.seed = 9;
+    EXPECT_TRUE(ApplyScriptHeader(ReadScriptHeader(*p), same));
+    AppOptions other;
+    other.seed = 10;
+    auto r = ApplyScriptHeader(ReadScriptHeader(*p), other);
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.Why().find("seed 9"), std::string::npos) << r.Why();
+}
