@@ -19,6 +19,8 @@ packages=(
   xvfb xauth
   # measuring and drawing spectrograms of the synthesized sounds
   sox
+  # comparing the dumps of a recorded run and its replay (.ci/checks/replay.sh)
+  jq
 )
 # Extra packages for the CI-only checks (tools/nrbf-reference, the reference formatter) are opt-in.
 if [[ "${MB_WITH_ORACLE:-0}" == "1" ]]; then
