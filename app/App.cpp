@@ -170,6 +170,7 @@ int RunApp(const AppOptions& given) {
     }
     // A recorded or soaked run is replayable: it has a seed to write down.
     if (o.seed == 0 && (!o.record.empty() || o.botMoves > 0)) o.seed = FreshSeed();
+    if (o.botMoves > 0 && o.scene.empty()) o.scene = "Game";  // the bot plays the board
     std::unique_ptr<SessionRecorder> recorder;
     if (!o.record.empty()) {
         auto opened = SessionRecorder::Open(o.record);
