@@ -137,6 +137,10 @@ void SessionRecorder::EndFrame() {
             step_ = dt_;
         }
         out += lines_;
+        // The frame itself, so that what is written is whole: a crash in the next frames
+        // still replays this one's input.
+        out += "frames 1\n";
+        passed_ = frame_ + 1;
         lines_.clear();
         Write(out);
     }

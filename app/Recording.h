@@ -9,7 +9,8 @@
 //
 // Frames: BeginFrame(dt) before the engine steps, Input / ReadClock while it steps,
 // EndFrame after it. A frame with nothing to say costs nothing; the lines of one that has
-// are written and flushed at its end, so a crash loses at most the frame it happened in.
+// are written (with the frame itself) and flushed at its end, so a crash loses at most the
+// frame it happened in and the quiet frames before it.
 // Finish writes the frames since the last input, so the replay stops where the run did.
 #pragma once
 

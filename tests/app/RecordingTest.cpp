@@ -120,3 +120,34 @@ TEST(Recording, ItsScriptGivesTheGameTheSameEventsDeltasAndClockReadingsFrameByF
     }
     EXPECT_EQ(runner.BeforeFrame(), ScriptRunner::State::Finished) << "the replay stops where the run did";
 }
+
+TEST(Recording, ARunThatEndsWithoutFinishingStillReplaysItsLastInput) {
+    TempFolder dir("recording-crash");
+    const auto path = dir.Path() / "crash.txt";
+    {
+        auto opened = SessionRecorder::Open(path.string());
+        ASSERT_TRUE(opened) << opened.Why();
+        SessionRecorder& rec = **opened;
+        rec.Start(0);
+        rec.WriteHeader({1, 540, 960, "Game", "en", "simulated"});
+        for (int f = 0; f < 10; ++f) {
+            rec.BeginFrame(1.0 / 60);
+            if (f == 6) rec.Input({InputEventType::PointerDown, 0, {10, 20}, {}, 0, 0});
+            rec.EndFrame();
+        }
+        rec.BeginFrame(1.0 / 60);  // the crash comes in this frame: no EndFrame, no Finish
+    }
+    auto parsed = ParseScript(Read(path));
+    ASSERT_TRUE(parsed) << parsed.Why();
+    ScriptedEventSource source;
+    ScriptWorld world;
+    world.unscaledTime = [] { return 0.0; };
+    ScriptRunner runner(std::move(parsed).Value(), world, source);
+    int downAt = -1;
+    for (int f = 0; f < 10 && runner.BeforeFrame() == ScriptRunner::State::Running; ++f) {
+        std::vector<InputEvent> got;
+        source.Poll(got);
+        if (!got.empty()) downAt = f;
+    }
+    EXPECT_EQ(downAt, 6) << "the press before the crash is replayed in its frame";
+}
