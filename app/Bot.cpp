@@ -386,7 +386,11 @@ bool Bot::React() {
         const GameObject* countdown = FindActive(*card, "Countdown");
         const Text* text = countdown ? countdown->GetComponent<Text>() : nullptr;
         const bool closable = !text || text->text.empty() || !std::isdigit(static_cast<unsigned char>(text->text[0]));
-        if (!closable || !TapObject("Close")) Frames(kSecond / 4);
+        const GameObject* closeButton = FindActive(*card, "Close");
+        if (closable && closeButton && closeButton->isRect)
+            Tap(RectTransform::ScreenCenter(*closeButton));
+        else
+            Frames(kSecond / 4);
         return true;
     }
     if (FadeBlocks()) {
