@@ -3,7 +3,7 @@
 # replayed headless from an empty data folder; the dumps at the end of both runs must be
 # the same. When a virtual display is at hand, a scripted session in a real window (its
 # frames on the wall clock's deltas, its wall clock the system's) is recorded and replayed
-# headless the same way.
+# headless the same way (with --ads none: a window's simulated ads run on the wall clock).
 #
 # Left out of the comparison, with the reason:
 #   sounds  the clips played are kept only while a script runs (dumps list those since the
@@ -67,7 +67,7 @@ release
 wait 1
 quit
 SCRIPT
-  DISPLAY=$display SDL_AUDIODRIVER=no-such-driver timeout 120 "$game" --software-render --scene Game \
+  DISPLAY=$display SDL_AUDIODRIVER=no-such-driver timeout 120 "$game" --software-render --scene Game --ads none \
     --seed 9 --data-dir "$work/window-data" --script "$work/window-script.txt" --record "$work/window.txt" \
     --dump-at-exit "$work/window.json" >"$work/window.log" 2>&1 \
     || { tail -20 "$work/window.log"; echo "replay: the window run failed"; exit 1; }
