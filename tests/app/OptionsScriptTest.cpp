@@ -53,9 +53,25 @@ TEST(AppOptions, ValuesAndHelp) {
     auto h = Parse({"--help"});
     ASSERT_TRUE(h);
     ASSERT_TRUE(h->help);
-    for (const char* opt : {"--data-dir", "--lang", "--seed", "--headless", "--script", "--scene", "--window", "--ads",
-                            "--fps", "--frames", "--software-render", "--assets"})
+    for (const char* opt :
+         {"--data-dir", "--lang", "--seed", "--headless", "--script", "--scene", "--window", "--ads", "--fps",
+          "--frames", "--software-render", "--assets", "--record", "--bot", "--dump-at-exit"})
         EXPECT_NE(h->help->find(opt), std::string::npos) << opt;
+
+    // The bot plays on its own: a script beside it is bad usage.
+    const std::string script = testing::TempDir() + "/mb-bot-and-script.txt";
+    std::FILE* f = std::fopen(script.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    auto both = Parse({"--bot", "5", "--script", script.c_str()});
+    ASSERT_FALSE(both);
+    EXPECT_NE(both.Why().find("--bot and --script"), std::string::npos) << both.Why();
+
+    auto soak = Parse({"--bot", "100000000", "--record", "/tmp/r.txt", "--dump-at-exit", "/tmp/end.json"});
+    ASSERT_TRUE(soak) << soak.Why();
+    EXPECT_EQ(soak->options.botMoves, 100000000);
+    EXPECT_EQ(soak->options.record, "/tmp/r.txt");
+    EXPECT_EQ(soak->options.dumpAtExit, "/tmp/end.json");
 }
 
 TEST(AppOptions, EveryBadValueIsRefusedWithAShortMessageNamingTheOption) {
@@ -95,6 +111,10 @@ TEST(AppOptions, EveryBadValueIsRefusedWithAShortMessageNamingTheOption) {
         {{"--fps", ""}, "--fps: the value is empty"},
         {{"--frames", ""}, "--frames: the value is empty"},
         {{"--assets", ""}, "--assets: the value is empty"},
+        {{"--record", ""}, "--record: the value is empty"},
+        {{"--dump-at-exit", ""}, "--dump-at-exit: the value is empty"},
+        {{"--bot", "0"}, "--bot: expected a whole number from 1 to 100000000, got \"0\""},
+        {{"--bot", "ten"}, "--bot: expected a whole number"},
     };
     for (const auto& [args, says] : bad) {
         auto r = Parse(args);
