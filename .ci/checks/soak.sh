@@ -3,9 +3,9 @@
 # UndefinedBehaviorSanitizer (the sanitizer build .ci/run makes in build-asan), checking
 # the board, the store and the score after every move; exit 4 from the game is a broken
 # check (its message names the move and the check). The ads are instant and the frame is
-# small (270 x 480) so that the run takes minutes, not an hour: the simulated ads' long
-# videos cost frames, the frame's size costs drawing; neither changes what the bot checks
-# (the replay check plays with the simulated ads).
+# the smallest (120 x 214): the simulated ads' long videos cost frames and the frame's size
+# costs drawing, neither changes what the bot checks (the replay check plays with the
+# simulated ads). About 15 minutes for 10,000 moves on a loaded 15-core machine.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 game=${MB_SANITIZER_BUILD_DIR:-build-asan}/app/mirabloc
@@ -19,7 +19,7 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/.ci/lsan.supp:print_suppr
 start=$SECONDS
 status=0
 "$game" --headless --scene Game --seed 3 --data-dir "$work/data" --bot "$moves" \
-  --ads instant --window 270x480 --dump-at-exit "$work/end.json" >"$work/out.log" 2>"$work/err.log" || status=$?
+  --ads instant --window 120x214 --dump-at-exit "$work/end.json" >"$work/out.log" 2>"$work/err.log" || status=$?
 if [[ $status -ne 0 ]]; then
   grep -v '^\[info\]' "$work/err.log" | tail -40
   echo "soak: the bot run failed (exit $status)"
