@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include "app/AppEvents.h"
 #include "app/Backends.h"
 #include "app/FramePacing.h"
+#include "app/Bot.h"
+#include "app/Recording.h"
 #include "platform/clock/virtual/VirtualWallClock.h"
 #include "app/GameDump.h"
 #include "app/Script.h"
@@ -25,6 +28,7 @@
 #include "scenes/Scenes.h"
 #include "services/KSound.h"
 #include "services/KTimer.h"
+#include "screens/LanguageController.h"
 
 namespace {
 constexpr double kHeadlessStep = 1.0 / 60;
@@ -40,6 +44,7 @@ ScriptWorld MakeScriptWorld(Engine& engine, Renderer& renderer, GameDump& dump, 
         return moved ? "" : moved.Why();
     };
     world.canvasToScreen = [](Vector2 c) { return CanvasScaler::CanvasToScreen(c); };
+    world.windowed = backends.virtualClock == nullptr;  // a window reads the system clock and steps with it
     world.unscaledTime = [&engine] { return engine.clock.unscaledTime; };
     world.findCell = [](int x, int y) { return scenes::CellScreenPosition(x, y); };
     world.findButton = [&engine](const std::string& action, std::optional<int> id) {
@@ -71,10 +76,12 @@ struct FrameLoop {
     AppEvents& events;
     std::unique_ptr<ScriptRunner> runner;
     long frames = 0;
-    double clockCarryMs = 0;     // headless: the part of a millisecond the virtual clock still owes
-    double plannedWait = 0;      // window: the wall seconds the last frame meant to wait (idle)
-    double storeIdleSince = -1;  // the last input after which the store heard of an idle moment
-    long idleWaits = 0;          // window: the waits longer than a frame (for the log)
+    double clockCarryMs = 0;              // headless: the part of a millisecond the virtual clock still owes
+    double plannedWait = 0;               // window: the wall seconds the last frame meant to wait (idle)
+    double storeIdleSince = -1;           // the last input after which the store heard of an idle moment
+    long idleWaits = 0;                   // window: the waits longer than a frame (for the log)
+    SessionRecorder* recorder = nullptr;  // --record
+    bot::Bot* bot = nullptr;              // --bot
 
     // Headless, the wall clock goes with the frames' fixed steps (and the script's moves), as
     // time goes by in a window: deterministic, and a timer's load mid-run finds the time that
@@ -91,6 +98,14 @@ struct FrameLoop {
     int Run() {
         auto last = std::chrono::steady_clock::now();
         while (true) {
+            if (bot) {
+                const bot::Bot::State s = bot->BeforeFrame();
+                if (s == bot::Bot::State::Failed) {
+                    Say(bot->error());
+                    return bot::Bot::kFailureExitCode;
+                }
+                if (s == bot::Bot::State::Done) return 0;
+            }
             if (runner) {
                 const ScriptRunner::State s = runner->BeforeFrame();
                 if (s == ScriptRunner::State::Failed) {
@@ -103,13 +118,15 @@ struct FrameLoop {
                     if (o.headless && o.frames < 0) return 0;  // a replay ends with its script
                 }
             }
-            double dt = kHeadlessStep;
+            double dt = runner ? runner->step() : kHeadlessStep;
             if (!o.headless) {
                 const auto now = std::chrono::steady_clock::now();
                 dt = pacing::StepSeconds(std::chrono::duration<double>(now - last).count(), plannedWait);
                 last = now;
             }
+            if (recorder) recorder->BeginFrame(dt);
             engine.Step(dt);
+            if (recorder) recorder->EndFrame();
             AdvanceVirtualClock(dt);
             if (engine.clock.unscaledTime - events.lastInput >= kQuietInput) {
                 backends.store->OnIdle();
@@ -148,7 +165,16 @@ struct FrameLoop {
 };
 }  // namespace
 
-int RunApp(const AppOptions& o) {
+// Draws a seed for a run that must be replayable but was given none.
+uint32_t FreshSeed() {
+    std::random_device entropy;
+    uint32_t seed = 0;
+    while (seed == 0) seed = entropy();
+    return seed;
+}
+
+int RunApp(const AppOptions& given) {
+    AppOptions o = given;
     // The script first: a bad one should not cost a window.
     std::vector<ScriptCommand> script;
     if (!o.script.empty()) {
@@ -159,6 +185,24 @@ int RunApp(const AppOptions& o) {
         }
         script = std::move(parsed).Value();
     }
+    // A recording's header: the recorded run's settings.
+    const ScriptHeader header = ReadScriptHeader(script);
+    if (auto applied = ApplyScriptHeader(header, o); !applied) {
+        Say(o.script + ": " + applied.Why());
+        return ScriptRunner::kFailureExitCode;
+    }
+    // A recorded or soaked run is replayable: it has a seed to write down.
+    if (o.seed == 0 && (!o.record.empty() || o.botMoves > 0)) o.seed = FreshSeed();
+    if (o.botMoves > 0 && o.scene.empty()) o.scene = "Game";  // the bot plays the board
+    std::unique_ptr<SessionRecorder> recorder;
+    if (!o.record.empty()) {
+        auto opened = SessionRecorder::Open(o.record);
+        if (!opened) {
+            Say(opened.Why());
+            return kUsageExitCode;
+        }
+        recorder = std::move(opened).Value();
+    }
 
     // Declared before the engine: the store, the sound and the window outlive its teardown.
     AppBackends backends;
@@ -166,8 +210,16 @@ int RunApp(const AppOptions& o) {
         Say(opened.Why());
         return backends.failureExitCode;
     }
+    if (header.wallClockMs && backends.virtualClock)
+        backends.virtualClock->Advance(*header.wallClockMs - backends.virtualClock->NowMs());
+    if (recorder) {
+        // The game reads the wall clock through the recorder from here on.
+        recorder->Start(backends.clock->NowMs());
+        backends.clock = std::make_unique<RecordedWallClock>(std::move(backends.clock), *recorder);
+    }
     AppEvents events;
     events.window = backends.windowEvents.get();
+    events.recorder = recorder.get();
     events.store = backends.store.get();
 
     Engine engine(EngineOptions{o.seed});
@@ -197,6 +249,9 @@ int RunApp(const AppOptions& o) {
     });
     scenes::SetFpsLabelShown(o.fpsLabel);  // --fps-label: the Game scene shows the frame rate
     engine.LoadScene(first);
+    if (recorder)
+        recorder->WriteHeader({o.seed, static_cast<int>(engine.screenSize.x), static_cast<int>(engine.screenSize.y),
+                               first, LanguageController::Language(), o.ads});
     // The named timers live across scenes: made once here, beside the first scene (a
     // scene that brings its own copy later sees it remove itself).
     KTimer::CreateGameTimers();
@@ -208,7 +263,24 @@ int RunApp(const AppOptions& o) {
         loop.runner = std::make_unique<ScriptRunner>(
             std::move(script), MakeScriptWorld(engine, *backends.renderer, dump, backends), events.scripted);
     }
+    std::unique_ptr<bot::Bot> soak;
+    if (o.botMoves > 0) {
+        const std::string failureDump = o.dumpAtExit.empty() ? "mirabloc-bot-failure.json" : o.dumpAtExit;
+        soak =
+            std::make_unique<bot::Bot>(engine, events.scripted, o.botMoves, o.seed,
+                                       MakeScriptWorld(engine, *backends.renderer, dump, backends).dump, failureDump);
+        loop.bot = soak.get();
+    }
+    loop.recorder = recorder.get();
     const int exitCode = loop.Run();
+    if (recorder)
+        recorder->Finish(exitCode == 0 ? "the run ended"
+                                       : "the run stopped with exit code " + std::to_string(exitCode));
+    if (soak && exitCode == 0) std::fprintf(stdout, "%s", soak->Report().c_str());
+    if (!o.dumpAtExit.empty() && !(soak && exitCode == bot::Bot::kFailureExitCode)) {
+        const std::string err = MakeScriptWorld(engine, *backends.renderer, dump, backends).dump(o.dumpAtExit);
+        if (!err.empty()) Say("--dump-at-exit " + o.dumpAtExit + ": " + err);
+    }
     engine.SendApplicationQuit();
     backends.store->Flush();
     Log::Info("Mirabloc Puzzle ends after " + std::to_string(loop.frames) + " frames" +

@@ -7,5 +7,5 @@
 
 // The process exit code: 0 fine (a read-only data folder included: it is played in
 // memory), 1 a failure at start (no data folder, no offscreen frame), 2 bad usage or no
-// display, 3 a script that stopped on an error.
+// display, 3 a script that stopped on an error, 4 a broken check of the soak bot (--bot).
 int RunApp(const AppOptions& options);

@@ -1,5 +1,6 @@
 #include "app/AppEvents.h"
 
+#include "app/Recording.h"
 #include "app/SdlEventSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/KeyValueStore.h"
@@ -21,6 +22,8 @@ void AppEvents::Poll(std::vector<InputEvent>& out) {
     if (window) window->Poll(out);
     scripted.Poll(out);
     if (out.size() > first && clock_) lastInput = clock_->unscaledTime;
-    for (std::size_t i = first; i < out.size(); ++i)
+    for (std::size_t i = first; i < out.size(); ++i) {
         if (out[i].type == InputEventType::Pause) flushPending_ = true;
+        if (recorder) recorder->Input(out[i]);
+    }
 }

@@ -13,13 +13,15 @@ class Engine;
 class KeyValueStore;
 struct EngineClock;
 class SdlEventSource;
+class SessionRecorder;
 
 class AppEvents : public EventSource {
 public:
     SdlEventSource* window = nullptr;
     ScriptedEventSource scripted;
     KeyValueStore* store = nullptr;
-    double lastInput = 0;  // unscaled seconds
+    double lastInput = 0;                 // unscaled seconds
+    SessionRecorder* recorder = nullptr;  // --record: sees every event handed to the game
 
     // Becomes the engine's event source and hooks the flush in after the frame's events
     // were handed out. The hook lives as long as this object.

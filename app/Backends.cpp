@@ -162,6 +162,7 @@ Expected<> AppBackends::Open(const AppOptions& o) {
     // --- sound, analytics
     audio = OpenSound(!o.headless, assetsDir / "sound", EngineTime);
     recorder = std::make_shared<RecordingSink>();
+    recorder->KeepAtMost(kDumpedAnalytics);
     if (saving)
         Analytics::SetSink(std::make_shared<TeeSink>(
             std::make_shared<JsonLinesSink>(data, [] { return std::chrono::system_clock::now(); }), recorder));

@@ -40,7 +40,9 @@ struct AppBackends {
     std::unique_ptr<SdlEventSource> windowEvents;  // null when headless
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<AudioDevice> audio;
-    std::shared_ptr<RecordingSink> recorder;  // a copy of every analytics event, for dumps
+    std::shared_ptr<RecordingSink> recorder;  // a copy of the analytics events, for dumps
+    // The most events it keeps for the next dump, the newest: a long run stays bounded.
+    static constexpr int kDumpedAnalytics = 10000;
     // The wall clock: the system's in a window; headless, a virtual one from its documented
     // start that the frame loop moves by the frames' fixed steps and the script by its
     // `clock` lines (virtualClock, null in a window).

@@ -73,6 +73,9 @@ Expected<CommandLine> ParseOptions(int argc, const char* const* argv) {
         {"--frames", "Headless: stop after this many frames (1 to 100000000)", {}},
         {"--assets", "Folder holding the game's generated assets (sound/…)", {}},
         {"--renderer", "Window renderer: gl or software (default: gl unless its OpenGL draws on the CPU)", {}},
+        {"--record", "Write every input of the run to this file, as a script that replays it", {}},
+        {"--bot", "The soak bot plays this many moves through the pointer (1 to 100000000)", {}},
+        {"--dump-at-exit", "Write the running game as JSON to this file when the run ends", {}},
     };
     for (Valued& v : valued) v.option = app.add_option(v.name, v.text, v.help);
     app.add_flag("--headless", out.headless, "Run without a window, at a fixed step, as fast as possible");
@@ -128,6 +131,14 @@ Expected<CommandLine> ParseOptions(int argc, const char* const* argv) {
         } else if (name == "--renderer") {
             checked = OneOf(name, text, {"gl", "software"});
             out.renderer = text;
+        } else if (name == "--record") {
+            out.record = text;
+        } else if (name == "--bot") {
+            auto moves = WholeOption<long>(name, text, 1, AppOptions::kMaxBotMoves);
+            if (!moves) return usage(moves.Why());
+            out.botMoves = *moves;
+        } else if (name == "--dump-at-exit") {
+            out.dumpAtExit = text;
         }
         if (!checked) return usage(checked.Why());
     }
@@ -135,5 +146,7 @@ Expected<CommandLine> ParseOptions(int argc, const char* const* argv) {
         if (out.renderer == "gl") return usage("--software-render: contradicts --renderer gl");
         out.renderer = "software";
     }
+    if (out.botMoves > 0 && !out.script.empty())
+        return usage("--bot and --script: the bot plays on its own (record its run with --record)");
     return line;
 }

@@ -27,10 +27,14 @@ struct AppOptions {
     // The window's renderer: "auto" (the GPU's, unless its OpenGL is a software
     // rasteriser), "gl" or "software" (--software-render is the same as "software").
     std::string renderer = "auto";
+    std::string record;      // write the run's input here as a replayable script
+    long botMoves = 0;       // the soak bot plays this many moves (0: no bot)
+    std::string dumpAtExit;  // write the game's dump here when the run ends
 
     static constexpr int kMinWindow = 120, kMaxWindow = 8192;  // pixels, either side
     static constexpr int kMaxFps = 240;
     static constexpr long kMaxFrames = 100'000'000;  // some 19 days of game time at 60 frames a second
+    static constexpr long kMaxBotMoves = 100'000'000;
 };
 
 // What the command line asks for: a run with these options, or the help text and stop.

@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "app/Options.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -18,18 +20,66 @@ struct Syntax {
 };
 const std::map<std::string, Syntax, std::less<>>& Commands() {
     static const std::map<std::string, Syntax, std::less<>> table = {
-        {"wait", {1, 1, false}},       {"frames", {1, 1, false}},     {"tap", {2, 2, false}},
-        {"tap-action", {1, 2, true}},  {"tap-object", {1, 1, true}},  {"hover", {2, 2, false}},
-        {"hold", {3, 3, false}},       {"press-cell", {2, 2, false}}, {"drag-cell", {2, 2, false}},
-        {"hover-cell", {2, 2, false}}, {"release", {0, 0, false}},    {"key", {1, 1, true}},
-        {"text", {1, 1, true}},        {"pause", {0, 0, false}},      {"resume", {0, 0, false}},
-        {"screenshot", {1, 1, true}},  {"dump", {1, 1, true}},        {"quit", {0, 0, false}},
+        {"wait", {1, 1, false}},
+        {"frames", {1, 1, false}},
+        {"tap", {2, 2, false}},
+        {"tap-action", {1, 2, true}},
+        {"tap-object", {1, 1, true}},
+        {"hover", {2, 2, false}},
+        {"hold", {3, 3, false}},
+        {"press-cell", {2, 2, false}},
+        {"drag-cell", {2, 2, false}},
+        {"hover-cell", {2, 2, false}},
+        {"release", {0, 0, false}},
+        {"key", {1, 1, true}},
+        {"text", {1, 1, true}},
+        {"pause", {0, 0, false}},
+        {"resume", {0, 0, false}},
+        {"screenshot", {1, 1, true}},
+        {"dump", {1, 1, true}},
+        {"quit", {0, 0, false}},
         {"clock", {1, 1, true}},  // keeps its word ("+600") for the messages
+        // A recording's header, its frame deltas and its raw events.
+        {"seed", {1, 1, false}},
+        {"screen", {2, 2, false}},
+        {"scene", {1, 1, true}},
+        {"lang", {1, 1, true}},
+        {"ads", {1, 1, true}},
+        {"wall-clock", {1, 1, false}},
+        {"step", {1, 1, false}},
+        {"pointer-down", {2, 3, false}},
+        {"pointer-move", {2, 3, false}},
+        {"pointer-up", {2, 3, false}},
+        {"back-key", {0, 0, false}},
+        {"app-pause", {0, 0, false}},
+        {"app-resume", {0, 0, false}},
+        {"window-close", {0, 0, false}},
+        {"window-resize", {2, 2, false}},
+        {"text-bytes", {1, 1, true}},
+        {"key-event", {1, 1, true}},
     };
     return table;
 }
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+bool IsHeader(std::string_view name) {
+    return name == "seed" || name == "screen" || name == "scene" || name == "lang" || name == "ads" ||
+        name == "wall-clock";
+}
+
+// "48690a" -> "Hi\n"; nothing for an odd count or a digit that is not hex.
+std::optional<std::string> FromHex(std::string_view hex) {
+    if (hex.size() % 2 != 0) return std::nullopt;
+    std::string out;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        unsigned byte = 0;
+        const auto [end, ec] = std::from_chars(hex.data() + i, hex.data() + i + 2, byte, 16);
+        if (ec != std::errc() || end != hex.data() + i + 2) return std::nullopt;
+        out.push_back(static_cast<char>(byte));
+    }
+    return out;
+}
 
 // A number in [lo, hi] with nothing after it. T is float, double or an integer type;
 // a float the type cannot hold (1e40, 1e-50 for float) is out of range, as is
@@ -123,6 +173,54 @@ Expected<> ReadNumbers(ScriptCommand& c) {
         return {};
     }
     if (n == "tap" || n == "hover") return position(0);
+    if (n == "pointer-down" || n == "pointer-move" || n == "pointer-up") {
+        if (auto p = position(0); !p) return p;
+        c.id = 0;
+        if (c.args.size() < 3) return {};
+        auto id = Number<int>(c.args[2], 0, ScriptLimits::kMaxPointerId);
+        if (!id) return fail("ID", id.Why());
+        c.id = *id;
+        return {};
+    }
+    if (n == "seed") {
+        auto seed = Number<std::uint32_t>(c.args[0], 0, UINT32_MAX);
+        if (!seed) return fail("N", seed.Why());
+        c.count = *seed;
+        return {};
+    }
+    if (n == "wall-clock") {
+        auto ms = Number<long long>(c.args[0], 0, 1LL << 53);
+        if (!ms) return fail("MS", ms.Why());
+        c.count = static_cast<long>(*ms);
+        return {};
+    }
+    if (n == "screen" || n == "window-resize") {
+        const int lo = n == "screen" ? AppOptions::kMinWindow : 1;
+        auto w = Number<int>(c.args[0], lo, AppOptions::kMaxWindow);
+        if (!w) return fail("W", w.Why());
+        auto h = Number<int>(c.args[1], lo, AppOptions::kMaxWindow);
+        if (!h) return fail("H", h.Why());
+        c.cell = {*w, *h};
+        return {};
+    }
+    if (n == "step") {
+        auto s = Number<double>(c.args[0], 0, ScriptLimits::kMaxSeconds);
+        if (!s) return fail("SECONDS", s.Why());
+        if (*s <= 0) return fail("SECONDS", "a frame takes some time (more than 0)");
+        if (*s > ScriptLimits::kMaxStep)
+            return fail("SECONDS", Quoted(c.args[0]) + " is longer than a frame (0.1 at most)");
+        c.seconds = *s;
+        return {};
+    }
+    if (n == "lang" && c.args[0] != "en" && c.args[0] != "ru") return Failure("lang is en or ru");
+    if (n == "ads" && c.args[0] != "simulated" && c.args[0] != "none" && c.args[0] != "instant")
+        return Failure("ads is simulated, none or instant");
+    if (n == "text-bytes") {
+        auto text = FromHex(c.args[0]);
+        if (!text || text->empty()) return Failure("text-bytes takes the text's bytes as pairs of hex digits");
+        c.args[0] = *text;
+        return {};
+    }
     if (n == "hold") {
         if (auto p = position(0); !p) return p;
         return seconds(2);
@@ -142,7 +240,8 @@ Expected<> ReadNumbers(ScriptCommand& c) {
         c.id = *id;
         return {};
     }
-    if (n == "key" && c.args[0] != "back" && !KeyFromName(c.args[0])) {
+    if ((n == "key" && c.args[0] != "back" && !KeyFromName(c.args[0])) ||
+        (n == "key-event" && !KeyFromName(c.args[0]))) {
         std::string known = "back";
         for (const KeyPress& k : NamedKeys()) known += ", " + KeyName(k);
         return Failure("unknown key " + Quoted(c.args[0]) + " (known: " + known + ")");
@@ -159,6 +258,8 @@ Expected<std::vector<ScriptCommand>> ParseScript(const std::string& text) {
     const std::string_view all(text);
     out.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);  // no doubling
     int lineNo = 0;
+    bool pastHeader = false;
+    std::vector<std::string> headerSeen;
     for (std::size_t start = 0; start < all.size();) {
         std::size_t end = all.find('\n', start);
         if (end == std::string_view::npos) end = all.size();
@@ -191,6 +292,14 @@ Expected<std::vector<ScriptCommand>> ParseScript(const std::string& text) {
                         (it->second.max != it->second.min ? "-" + std::to_string(it->second.max) : "") +
                         " argument(s)");
         if (auto numbers = ReadNumbers(c); !numbers) return fail(numbers.Why());
+        if (IsHeader(c.name)) {
+            if (pastHeader) return fail(c.name + " belongs to the header: it comes before every other command");
+            if (std::find(headerSeen.begin(), headerSeen.end(), c.name) != headerSeen.end())
+                return fail("a second " + c.name + " line");
+            headerSeen.push_back(c.name);
+        } else {
+            pastHeader = true;
+        }
         // A long replay keeps no copy of the numbers' text.
         if (!it->second.words)
             c.args = std::vector<std::string>();  // (assigning {} would keep the capacity)
@@ -199,6 +308,53 @@ Expected<std::vector<ScriptCommand>> ParseScript(const std::string& text) {
         out.push_back(std::move(c));
     }
     return out;
+}
+
+ScriptHeader ReadScriptHeader(const std::vector<ScriptCommand>& commands) {
+    ScriptHeader h;
+    for (const ScriptCommand& c : commands) {
+        if (!IsHeader(c.name)) break;
+        if (c.name == "seed") h.seed = static_cast<std::uint32_t>(c.count);
+        if (c.name == "screen") h.screen = c.cell;
+        if (c.name == "scene") h.scene = c.args[0];
+        if (c.name == "lang") h.lang = c.args[0];
+        if (c.name == "ads") h.ads = c.args[0];
+        if (c.name == "wall-clock") h.wallClockMs = c.count;
+    }
+    return h;
+}
+
+Expected<> ApplyScriptHeader(const ScriptHeader& h, AppOptions& o) {
+    const AppOptions defaults;
+    const auto take = [](const char* option, auto& value, const auto& fallback, const auto& wanted,
+                         const std::string& said) -> Expected<> {
+        if (value == fallback) {
+            value = wanted;
+            return {};
+        }
+        if (value == wanted) return {};
+        return Failure(std::string("the script's header says ") + said + " but the command line gave " + option +
+                       " another value (leave the option out to replay the recording as it was made)");
+    };
+    if (h.seed)
+        if (auto r = take("--seed", o.seed, defaults.seed, *h.seed, "seed " + std::to_string(*h.seed)); !r) return r;
+    if (h.scene)
+        if (auto r = take("--scene", o.scene, defaults.scene, *h.scene, "scene " + *h.scene); !r) return r;
+    if (h.lang)
+        if (auto r = take("--lang", o.lang, defaults.lang, *h.lang, "lang " + *h.lang); !r) return r;
+    if (h.ads)
+        if (auto r = take("--ads", o.ads, defaults.ads, *h.ads, "ads " + *h.ads); !r) return r;
+    if (h.screen) {
+        const Vector2Int given{o.windowWidth, o.windowHeight};
+        Vector2Int size = given;
+        const std::string said = "screen " + std::to_string(h.screen->x) + " " + std::to_string(h.screen->y);
+        if (auto r = take("--window", size, Vector2Int{defaults.windowWidth, defaults.windowHeight}, *h.screen, said);
+            !r)
+            return r;
+        o.windowWidth = size.x;
+        o.windowHeight = size.y;
+    }
+    return {};
 }
 
 Expected<std::vector<ScriptCommand>> LoadScript(const std::string& path) {
@@ -370,6 +526,50 @@ bool ScriptRunner::RunOne(const ScriptCommand& c) {
     if (n == "quit") {
         state_ = State::Quit;
         return false;
+    }
+    if (IsHeader(n)) return true;  // read before the run started
+    if (n == "step") {
+        if (world_.windowed) {
+            Fail(c, "step: a run in a window steps its frames with the wall clock (use --headless)");
+            return false;
+        }
+        step_ = c.seconds;
+        return true;
+    }
+    // The raw events: queued for the coming frame, taking no time of their own.
+    if (n == "pointer-down" || n == "pointer-move" || n == "pointer-up") {
+        const int id = c.id.value_or(0);
+        const InputEventType type = n == "pointer-down" ? InputEventType::PointerDown
+            : n == "pointer-move"                       ? InputEventType::PointerMove
+                                                        : InputEventType::PointerUp;
+        events_.Push({type, id, c.at, {}, 0, 0});
+        if (id == 0) {
+            pointer_ = c.at;
+            if (type != InputEventType::PointerMove) pressed_ = type == InputEventType::PointerDown;
+        }
+        return true;
+    }
+    if (n == "back-key" || n == "app-pause" || n == "app-resume" || n == "window-close") {
+        const InputEventType type = n == "back-key" ? InputEventType::BackKey
+            : n == "app-pause"                      ? InputEventType::Pause
+            : n == "app-resume"                     ? InputEventType::Resume
+                                                    : InputEventType::Quit;
+        events_.Push({type, 0, {}, {}, 0, 0});
+        return true;
+    }
+    if (n == "window-resize") {
+        events_.Push({InputEventType::Resize, 0, {}, {}, c.cell.x, c.cell.y});
+        return true;
+    }
+    if (n == "text-bytes") {
+        events_.Push({InputEventType::Text, 0, {}, c.args[0], 0, 0});
+        return true;
+    }
+    if (n == "key-event") {  // the key alone (the recording writes the text it typed as its own event)
+        InputEvent e{InputEventType::Key, 0, {}, {}, 0, 0};
+        e.key = *KeyFromName(c.args[0]);  // checked when the script was read
+        events_.Push(e);
+        return true;
     }
     Fail(c, "unknown command " + Quoted(n));
     return false;

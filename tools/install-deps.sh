@@ -21,6 +21,8 @@ packages=(
   sox
   # the installed game's checks: the desktop entry and AppStream validators; dpkg-shlibdeps for the .deb
   desktop-file-utils appstream dpkg-dev
+  # comparing the dumps of a recorded run and its replay (.ci/checks/replay.sh)
+  jq
 )
 # Extra packages for the CI-only checks (tools/nrbf-reference, the reference formatter) are opt-in.
 if [[ "${MB_WITH_ORACLE:-0}" == "1" ]]; then

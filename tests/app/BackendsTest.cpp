@@ -13,7 +13,9 @@
 #include "../platform/audio/AudioTestSupport.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/analytics/recording/RecordingSink.h"
 #include "platform/host/Host.h"
+#include "support/TempFolder.h"
 
 namespace {
 class ScopedEnv {
@@ -105,3 +107,26 @@ TEST(BackendsTest, TheAdsModeIsOneOfThreeAndTheAdsLeaveHostWhenTheyGo) {
     EXPECT_STRNE(Host::Ads().BackendName(), "instant");
 }
 }  // namespace
+
+// A long run (the soak bot's, a day of play in a window) that takes no dumps keeps a
+// bounded share of its analytics for them, the newest: a run's memory does not grow with it.
+TEST(BackendsTest, TheDumpsCopyOfTheAnalyticsStaysBoundedOverALongRun) {
+    TempFolder data("backends-analytics");
+    AppOptions o;
+    o.headless = true;
+    o.dataDir = data.Path().string();
+    AppBackends backends;
+    ASSERT_TRUE(backends.Open(o));
+    constexpr int kLimit = AppBackends::kDumpedAnalytics;
+    for (int i = 0; i < 3 * kLimit; ++i) Analytics::Send("move", {{"n", i}});
+    const std::vector<RecordedEvent> kept = backends.recorder->Events();
+    EXPECT_EQ(kept.size(), static_cast<std::size_t>(kLimit));
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(std::get<int>(kept.back().params.at(0).value), 3 * kLimit - 1) << "the newest stay";
+    const std::vector<RecordedEvent> taken = backends.recorder->TakeEvents();
+    EXPECT_EQ(taken.size(), kept.size());
+    Analytics::Send("after");
+    EXPECT_EQ(backends.recorder->TakeEvents().size(), 1u) << "a dump lists what came since the last";
+    EXPECT_LE(backends.recorder->Events().size(), 1u) << "what a dump took is let go";
+    Analytics::Reset();
+}

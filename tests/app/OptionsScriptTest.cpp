@@ -67,9 +67,25 @@ TEST(AppOptions, ValuesAndHelp) {
     auto h = Parse({"--help"});
     ASSERT_TRUE(h);
     ASSERT_TRUE(h->help);
-    for (const char* opt : {"--data-dir", "--lang", "--seed", "--headless", "--script", "--scene", "--window", "--ads",
-                            "--fps", "--frames", "--software-render", "--assets", "--renderer"})
+    for (const char* opt :
+         {"--data-dir", "--lang", "--seed", "--headless", "--script", "--scene", "--window", "--ads", "--fps",
+          "--frames", "--software-render", "--assets", "--renderer", "--record", "--bot", "--dump-at-exit"})
         EXPECT_NE(h->help->find(opt), std::string::npos) << opt;
+
+    // The bot plays on its own: a script beside it is bad usage.
+    const std::string script = testing::TempDir() + "/mb-bot-and-script.txt";
+    std::FILE* f = std::fopen(script.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    auto both = Parse({"--bot", "5", "--script", script.c_str()});
+    ASSERT_FALSE(both);
+    EXPECT_NE(both.Why().find("--bot and --script"), std::string::npos) << both.Why();
+
+    auto soak = Parse({"--bot", "100000000", "--record", "/tmp/r.txt", "--dump-at-exit", "/tmp/end.json"});
+    ASSERT_TRUE(soak) << soak.Why();
+    EXPECT_EQ(soak->options.botMoves, 100000000);
+    EXPECT_EQ(soak->options.record, "/tmp/r.txt");
+    EXPECT_EQ(soak->options.dumpAtExit, "/tmp/end.json");
 }
 
 TEST(AppOptions, EveryBadValueIsRefusedWithAShortMessageNamingTheOption) {
@@ -112,6 +128,10 @@ TEST(AppOptions, EveryBadValueIsRefusedWithAShortMessageNamingTheOption) {
         {{"--renderer", ""}, "--renderer: the value is empty"},
         {{"--renderer", "vulkan"}, "--renderer: expected one of gl, software, got \"vulkan\""},
         {{"--renderer", "gl", "--software-render"}, "--software-render: contradicts --renderer gl"},
+        {{"--record", ""}, "--record: the value is empty"},
+        {{"--dump-at-exit", ""}, "--dump-at-exit: the value is empty"},
+        {{"--bot", "0"}, "--bot: expected a whole number from 1 to 100000000, got \"0\""},
+        {{"--bot", "ten"}, "--bot: expected a whole number"},
     };
     for (const auto& [args, says] : bad) {
         auto r = Parse(args);
@@ -502,3 +522,66 @@ TEST(ScriptRun, MissingTargetsStopTheRunWithTheLine) {
     EXPECT_EQ(r.state(), ScriptRunner::State::Quit);
 }
 }  // namespace
+
+TEST(ScriptParse, TheRecordingCommandsReadTheirHeaderStepsAndRawEvents) {
+    auto p = ParseScript(
+        "seed 77\nscreen 540 960\nscene Game\nlang ru\nads none\nwall-clock 1704067200000\n"
+        "step 0.0171\npointer-down 10.5 20.25\npointer-move 11 21 2\npointer-up 12 22\nback-key\napp-pause\n"
+        "app-resume\nwindow-close\nwindow-resize 800 600\ntext-bytes 48690a23\nframes 1\n");
+    ASSERT_TRUE(p) << p.Why();
+    const std::vector<ScriptCommand>& c = *p;
+    ASSERT_EQ(c.size(), 17u);
+    const ScriptHeader h = ReadScriptHeader(c);
+    EXPECT_EQ(h.seed, 77u);
+    EXPECT_EQ(h.screen, (Vector2Int{540, 960}));
+    EXPECT_EQ(h.scene, "Game");
+    EXPECT_EQ(h.lang, "ru");
+    EXPECT_EQ(h.ads, "none");
+    EXPECT_EQ(h.wallClockMs, 1704067200000);
+    EXPECT_EQ(c[6].seconds, 0.0171);
+    EXPECT_EQ(c[7].at, (Vector2{10.5f, 20.25f}));
+    EXPECT_EQ(c[7].id, 0);
+    EXPECT_EQ(c[8].id, 2);
+    EXPECT_EQ(c[14].cell, (Vector2Int{800, 600}));
+    EXPECT_EQ(c[15].args, (std::vector<std::string>{"Hi\n#"}));
+
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"frames 1\nseed 5\n", "line 2: seed belongs to the header: it comes before every other command"},
+        {"seed 5\nseed 6\n", "line 2: a second seed line"},
+        {"seed -1\n", "line 1: seed N: \"-1\" is not a whole number"},
+        {"seed 4294967296\n", "line 1: seed N: \"4294967296\" is out of range (0 to 4294967295)"},
+        {"screen 100 960\n", "line 1: screen W: \"100\" is out of range (120 to 8192)"},
+        {"lang de\n", "line 1: lang is en or ru"},
+        {"ads often\n", "line 1: ads is simulated, none or instant"},
+        {"step 0\n", "line 1: step SECONDS: a frame takes some time (more than 0)"},
+        {"step 0.5\n", "line 1: step SECONDS: \"0.5\" is longer than a frame (0.1 at most)"},
+        {"pointer-down 1\n", "line 1: pointer-down takes 2-3 argument(s)"},
+        {"pointer-up 1 2 10\n", "line 1: pointer-up ID: \"10\" is out of range (0 to 9)"},
+        {"text-bytes 4\n", "line 1: text-bytes takes the text's bytes as pairs of hex digits"},
+        {"text-bytes zz\n", "line 1: text-bytes takes the text's bytes as pairs of hex digits"},
+        {"window-resize 0 5\n", "line 1: window-resize W: \"0\" is out of range (1 to 8192)"},
+    };
+    for (auto& [text, error] : bad) {
+        auto r = ParseScript(text);
+        ASSERT_FALSE(r) << text;
+        EXPECT_EQ(r.Why(), error) << text;
+    }
+}
+
+TEST(ScriptParse, TheHeaderFillsTheOptionsLeftAtTheirDefaultsAndRefusesOthers) {
+    auto p = ParseScript("seed 9\nscreen 720 1280\nscene Game\n");
+    ASSERT_TRUE(p);
+    AppOptions o;
+    ASSERT_TRUE(ApplyScriptHeader(ReadScriptHeader(*p), o));
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_EQ(o.windowWidth, 720);
+    EXPECT_EQ(o.scene, "Game");
+    AppOptions same;
+    same.seed = 9;
+    EXPECT_TRUE(ApplyScriptHeader(ReadScriptHeader(*p), same));
+    AppOptions other;
+    other.seed = 10;
+    auto r = ApplyScriptHeader(ReadScriptHeader(*p), other);
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.Why().find("seed 9"), std::string::npos) << r.Why();
+}

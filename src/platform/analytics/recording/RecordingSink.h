@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,9 +27,16 @@ public:
     // show "what was sent since the last dump"); Events() still lists them afterwards.
     std::vector<RecordedEvent> TakeEvents();
     void Clear();
+    // Keeps at most `limit` events, the newest (the program's copy for its dumps, over a run
+    // of any length); what TakeEvents handed out is then let go too, and Events() lists the
+    // kept ones only. Unlimited unless called.
+    void KeepAtMost(std::size_t limit);
 
 private:
+    void Trim();  // with the mutex held
+
     mutable std::mutex mutex_;
-    std::vector<RecordedEvent> events_;
+    std::deque<RecordedEvent> events_;
     std::size_t taken_ = 0;  // events_[0, taken_) were handed out by TakeEvents
+    std::size_t limit_ = 0;  // 0: keep everything
 };
