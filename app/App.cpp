@@ -21,6 +21,7 @@
 #include "platform/ui/DrawList.h"
 #include "scenes/BoardGeometry.h"
 #include "scenes/Scenes.h"
+#include "services/Accessibility.h"
 #include "services/KSound.h"
 #include "services/KTimer.h"
 
@@ -170,6 +171,7 @@ int RunApp(const AppOptions& o) {
         BuildDrawList(engine, drawList);
         backends.renderer->Draw(drawList);
     });
+    Accessibility::Load();  // the stored options shape the first scene's look and texts
     engine.LoadScene(first);
     // The named timers live across scenes: made once here, beside the first scene (a
     // scene that brings its own copy later sees it remove itself).

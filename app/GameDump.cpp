@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "screens/LanguageController.h"
+#include "services/Accessibility.h"
 #include "services/Clips.h"
 #include "services/KSound.h"
 #include "services/KTimer.h"
@@ -227,5 +228,10 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
     j["screen"] = {{"width", engine.screenSize.x}, {"height", engine.screenSize.y}};
     // The lifetime statistics as the game counts them now (the stored form).
     j["stats"] = nlohmann::ordered_json::parse(LifetimeStats::Stored().ToJson());
+    // The accessibility options as they stand.
+    j["accessibility"] = {{"colorBlind", Accessibility::colorBlind().Value()},
+                          {"highContrast", Accessibility::highContrast().Value()},
+                          {"reducedMotion", Accessibility::reducedMotion().Value()},
+                          {"largerText", Accessibility::largerText().Value()}};
     return j;
 }

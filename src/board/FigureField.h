@@ -12,6 +12,7 @@
 
 class GameObject;
 class GridLayoutGroup;
+class KThemed;
 
 class FigureField : public Component {
 public:
@@ -20,9 +21,13 @@ public:
     // blocks itself).
     Ref<GridLayoutGroup> gridGroup;
     Ref<GameObject> fieldRect;  // the preview area, its origin at its centre
-    float timeAnimation = 0.3f;
+    float timeAnimation = 0.3f;  // a quarter of it with reduced motion
+    // The family pattern of each block (the colour-blind look), in the blocks' order.
+    std::vector<Ref<KThemed>> patterns;
 
     void SetFigure(const int (&m)[4][4]);
+    // The family (catalogue id / 100) whose pattern the blocks show; 0: none.
+    void SetFamily(int family);
     // Slides block num to the place of matrix cell (x, y).
     void BlockAnimation(int num, int y, int x);
 

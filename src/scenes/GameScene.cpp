@@ -26,6 +26,8 @@
 #include "scenes/StatsWindow.h"
 #include "screens/BackgroundMusic.h"
 #include "services/KSaveOrShareMedia.h"
+#include "uikit/KThemed.h"
+#include "scenes/AccessibilityWindow.h"
 
 namespace scenes {
 
@@ -43,6 +45,7 @@ void BuildGameScene() {
     auto* bg = background->AddComponent<Image>();
     bg->color = Palette::background;
     bg->raycastTarget = false;
+    background->AddComponent<KThemed>()->role = ThemeRole::Background;
 
     BuildBoardArea(canvas);
     GameObject* hudButtons = BuildHud();
@@ -68,6 +71,8 @@ void BuildGameScene() {
     // The lifetime statistics: counted as the game is played, shown from the settings.
     GameObject::Create("LifetimeStats", nullptr)->AddComponent<LifetimeStats>();
     BuildStatsWindow();
+    // The accessibility options, reached from the settings.
+    BuildAccessibilityWindow();
 }
 
 }  // namespace scenes

@@ -51,7 +51,8 @@ TEST(GameOverProgram, TheDocumentedScriptPlaysToTheResultWindowAndRestarts) {
                               {"gift", false},
                               {"rewardAds", false},
                               {"shop", false},
-                              {"stats", false}}));
+                              {"stats", false},
+                              {"accessibility", false}}));
     EXPECT_EQ(result["fade"], (nlohmann::json{{"isShow", false}, {"blocking", false}}));
     const int score = result["progress"]["score"];
     EXPECT_GT(score, 0);
