@@ -16,7 +16,7 @@ using namespace pausewindows;
 using P = SpritePainter;
 using L = PauseWindowsLayout;
 
-constexpr float kCardHeight = 1000;
+constexpr float kCardHeight = 900;
 constexpr float kRowWidth = 700;
 constexpr float kRowHeight = 145;
 constexpr float kBubble = 112;
@@ -30,7 +30,8 @@ float Tiles(Vector2 u) {
     d = P::Subtract(d, P::Circle(u, {0.33f, 0.67f}, 0.05f));
     d = P::Subtract(d, P::Box(u, {0.67f, 0.67f}, {0.09f, 0.025f}));
     d = P::Subtract(d, P::Ring(u, {0.33f, 0.33f}, 0.06f, 0.02f));
-    return P::Subtract(d, P::Union(P::Box(u, {0.67f, 0.33f}, {0.07f, 0.02f}), P::Box(u, {0.67f, 0.33f}, {0.02f, 0.07f})));
+    return P::Subtract(d,
+                       P::Union(P::Box(u, {0.67f, 0.33f}, {0.07f, 0.02f}), P::Box(u, {0.67f, 0.33f}, {0.02f, 0.07f})));
 }
 // A disc half filled: contrast.
 float HalfDisc(Vector2 u) {

@@ -34,8 +34,8 @@ struct AccessibilityValues {
         Bind(store, highContrast, Accessibility::kHighContrastKey);
         Bind(store, reducedMotion, Accessibility::kReducedMotionKey);
         Bind(store, largerText, Accessibility::kLargerTextKey);
-        links.push_back(largerText.Subscribe(
-            [](const bool& on) { Text::SetScale(on ? Accessibility::kLargerTextScale : 1.0f); }));
+        links.push_back(
+            largerText.Subscribe([](const bool& on) { Text::SetScale(on ? Accessibility::kLargerTextScale : 1.0f); }));
         links.push_back(highContrast.Subscribe([](const bool& on) { Text::SetStrongColours(on); }));
     }
 
@@ -75,11 +75,13 @@ float FamilyShape(int family, Vector2 u) {
             return P::Union(P::Ring(u, c, 0.3f, 0.05f), P::Ring(u, c, 0.12f, 0.045f));
         case 5: {  // a checker of four squares
             float d = 1;
-            for (Vector2 q : {Vector2{0.34f, 0.34f}, Vector2{0.66f, 0.66f}}) d = P::Union(d, P::Box(u, q, {0.14f, 0.14f}));
+            for (Vector2 q : {Vector2{0.34f, 0.34f}, Vector2{0.66f, 0.66f}})
+                d = P::Union(d, P::Box(u, q, {0.14f, 0.14f}));
             return d;
         }
-        case 6:  // a diamond
-            return P::Polygon(u, {{0.5f, 0.2f}, {0.8f, 0.5f}, {0.5f, 0.8f}, {0.2f, 0.5f}});
+        case 6:  // a hollow diamond (a filled one would read close to the cross)
+            return std::fabs(P::Polygon(u, {{0.5f, 0.18f}, {0.82f, 0.5f}, {0.5f, 0.82f}, {0.18f, 0.5f}}) + 0.05f) -
+                0.05f;
         case 7: {  // three level bars
             float d = 1;
             for (float y : {0.3f, 0.5f, 0.7f}) d = P::Union(d, P::Box(u, {0.5f, y}, {0.3f, 0.045f}));

@@ -34,19 +34,19 @@ class Sprite;
 
 // What a themed picture is, so the theme can give it its colour.
 enum class ThemeRole : int {
-    Background,     // the scene's backdrop
-    Frame,          // the board under the cells
-    EmptyCell,      // an empty cell of the board
-    Block,          // a placed block
-    PreviewPanel,   // the panel under a figure preview
-    PreviewSlot,    // the faint grid of a preview
-    PreviewBlock,   // a block of a preview
-    TraceBlock,     // the block picture of a traced cell
-    TraceGlow,      // its glow
-    Particle,       // the squares of a removal
-    Pattern,        // the family pattern over a block (shown with colorBlind)
-    CellOutline,    // the outline of a cell (shown with highContrast)
-    BlockOutline,   // the outline of a block (shown with highContrast)
+    Background,    // the scene's backdrop
+    Frame,         // the board under the cells
+    EmptyCell,     // an empty cell of the board
+    Block,         // a placed block
+    PreviewPanel,  // the panel under a figure preview
+    PreviewSlot,   // the faint grid of a preview
+    PreviewBlock,  // a block of a preview
+    TraceBlock,    // the block picture of a traced cell
+    TraceGlow,     // its glow
+    Particle,      // the squares of a removal
+    Pattern,       // the family pattern over a block (shown with colorBlind)
+    CellOutline,   // the outline of a cell (shown with highContrast)
+    BlockOutline,  // the outline of a block (shown with highContrast)
 };
 
 // The colours of one look, and which decorations show.
@@ -99,8 +99,8 @@ public:
 
     // The pattern of a figure family (1 … 7, the catalogue's id / 100), white ink on a
     // transparent square of `side` pixels: dots, stripes, a cross, rings, a checker, a
-    // diamond, bars. Family 0 (a block restored from the record, whose figure is not kept)
-    // has no pattern: null.
+    // hollow diamond, bars. Family 0 (a block restored from the record, whose figure is
+    // not kept) has no pattern: null.
     static constexpr int kFamilies = 7;
     static std::shared_ptr<Sprite> Pattern(int family, int side);
     // A rounded-square outline of `side` pixels, `thickness` wide, for the high contrast look.
