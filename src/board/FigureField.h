@@ -20,7 +20,7 @@ public:
     // Read only for its cell size and spacing (leave it disabled, or it would place the
     // blocks itself).
     Ref<GridLayoutGroup> gridGroup;
-    Ref<GameObject> fieldRect;  // the preview area, its origin at its centre
+    Ref<GameObject> fieldRect;   // the preview area, its origin at its centre
     float timeAnimation = 0.3f;  // a quarter of it with reduced motion
     // The family pattern of each block (the colour-blind look), in the blocks' order.
     std::vector<Ref<KThemed>> patterns;
