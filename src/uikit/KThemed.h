@@ -8,6 +8,8 @@
 //   look->SetFamily(2);  // the family's pattern, the next time it shows
 #pragma once
 
+#include <memory>
+
 #include "platform/engine/Component.h"
 #include "platform/rx/Group.h"
 #include "services/Accessibility.h"
@@ -20,6 +22,14 @@ public:
     void SetFamily(int family);
     // Colours and shows the image as the theme says now.
     void Apply();
+
+    std::unique_ptr<Component> Clone() const override {
+        auto copy = std::make_unique<KThemed>();
+        copy->role = role;
+        copy->side = side;
+        copy->family_ = family_;
+        return copy;
+    }
 
 protected:
     void OnEnable() override;
