@@ -9,9 +9,11 @@
 //   highContrast   "HighContrast"   a near-black board and background, cells and blocks
 //                                   with strong outlines, every text pushed to white (or to
 //                                   black where it was dark on a light face).
-//   reducedMotion  "ReducedMotion"  no particle bursts, no looping decorations, fades,
-//                                   slides and panel motion at a quarter of their length,
-//                                   the score label jumping to its value instead of counting.
+//   reducedMotion  "ReducedMotion"  no particle bursts; fades, slides, panel motion and the
+//                                   result window's pop-in at a quarter of their length; the
+//                                   score label jumping to its value instead of counting. A
+//                                   looping decoration (a jelly or pulse loop) asks
+//                                   ReducedMotion() when it starts and stays still.
 //   largerText     "LargerText"     every text drawn 1.25 times larger; a best-fit label
 //                                   may grow up to that but still fits its box.
 //
