@@ -26,6 +26,7 @@
 #include "scenes/BoardGeometry.h"
 #include "scenes/FpsLabel.h"
 #include "scenes/Scenes.h"
+#include "services/Accessibility.h"
 #include "services/KSound.h"
 #include "services/KTimer.h"
 #include "screens/LanguageController.h"
@@ -248,6 +249,7 @@ int RunApp(const AppOptions& given) {
         backends.renderer->Draw(drawList);
     });
     scenes::SetFpsLabelShown(o.fpsLabel);  // --fps-label: the Game scene shows the frame rate
+    Accessibility::Load();                 // the stored options shape the first scene's look and texts
     engine.LoadScene(first);
     if (recorder)
         recorder->WriteHeader({o.seed, static_cast<int>(engine.screenSize.x), static_cast<int>(engine.screenSize.y),

@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "screens/LanguageController.h"
+#include "services/Accessibility.h"
 #include "services/Clips.h"
 #include "services/KPool.h"
 #include "screens/TutorialController.h"
@@ -286,5 +287,10 @@ nlohmann::ordered_json GameDump::Build(Engine& engine) {
         if (auto f = keys->Focus()) keyboard["focus"] = *f;
     }
     j["keyboard"] = keyboard;
+    // The accessibility options as they stand.
+    j["accessibility"] = {{"colorBlind", Accessibility::colorBlind().Value()},
+                          {"highContrast", Accessibility::highContrast().Value()},
+                          {"reducedMotion", Accessibility::reducedMotion().Value()},
+                          {"largerText", Accessibility::largerText().Value()}};
     return j;
 }

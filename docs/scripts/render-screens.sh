@@ -63,6 +63,8 @@ for size in 540x960 1080x1920; do
     dir=$(run stats "$size" "$lang" game-over.txt)
     again "$dir" "$size" "$lang" statistics.txt
     cp "$dir/statistics.png" "$screens/statistics-$lang-$size.png"
+    dir=$(run access "$size" "$lang" accessibility.txt)
+    for shot in default color-blind high-contrast larger-text window; do cp "$dir/access-$shot.png" "$screens/access-$shot-$lang-$size.png"; done
     dir=$(run gifts "$size" "$lang" gifts-and-shop.txt)
     for shot in gift-window gift-counting gift-ready bonus shop; do cp "$dir/$shot.png" "$screens/$shot-$lang-$size.png"; done
     dir=$(run start "$size" "$lang" first-session.txt Start)

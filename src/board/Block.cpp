@@ -9,6 +9,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "services/Accessibility.h"
+#include "uikit/KThemed.h"
 
 void Block::SetPosCell(Cell* cell, float timeMove) {
     cell->isFilled = true;
@@ -19,9 +21,14 @@ void Block::SetPosCell(Cell* cell, float timeMove) {
     if (timeMove <= 0)
         gameObject()->SetWorldPosition(target);
     else
-        move_ = Tween::WorldPosition(gameObject(), target, timeMove);
+        move_ = Tween::WorldPosition(gameObject(), target, timeMove * Accessibility::MotionScale());
     cellLocation = cell;
     cell->block = this;
+}
+
+void Block::SetFamily(int f) {
+    family = f;
+    if (KThemed* look = pattern.Get()) look->SetFamily(f);
 }
 
 void Block::SetModMoveStep(Vector2Int addMove) {

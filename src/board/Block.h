@@ -9,6 +9,7 @@
 #include "platform/tween/Tween.h"
 
 class Cell;
+class KThemed;
 
 class Block : public Component {
 public:
@@ -16,6 +17,12 @@ public:
     Vector2Int modMoveStep;    // shift still to be carried out; (0, 0) = none
     Ref<Cell> cellLocation;    // the cell it stands on
     bool isModRemove = false;  // marked for removal in the running resolution
+    // The family (catalogue id / 100) of the figure it was placed with, 0 when not known
+    // (a block restored from the record or added by a boost): the pattern over it in the
+    // colour-blind look. The picture is the template's; a block without one has none.
+    int family = 0;
+    Ref<KThemed> pattern;
+    void SetFamily(int f);
 
     // Puts the block on `cell`: at once for timeMove <= 0, else sliding there over timeMove
     // seconds. The cell it came from stays marked filled until occupancy is recomputed.

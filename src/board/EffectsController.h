@@ -1,5 +1,5 @@
 // Plays the block-removal effect: a copy of the particle template where a block vanished,
-// gone again 1.5 s later.
+// gone again 1.5 s later. With reduced motion (Accessibility) there is none.
 #pragma once
 
 #include "platform/engine/Component.h"

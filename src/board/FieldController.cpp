@@ -211,7 +211,10 @@ void FieldController::SetFigure(int num, int id) {
     }
     const auto slot = static_cast<std::size_t>(num);
     haveFigures[slot] = figure;
-    if (slot < figureFields.size() && figureFields[slot]) figureFields[slot]->SetFigure(figure->m);
+    if (slot < figureFields.size() && figureFields[slot]) {
+        figureFields[slot]->SetFigure(figure->m);
+        figureFields[slot]->SetFamily(figure->id / 100);
+    }
 }
 
 // --- set-up and restore
@@ -322,8 +325,9 @@ void FieldController::SpawnBlocks() {
         if (!m || !m->isShow.Value()) return;
     Field* field = NeedInst<Field>("placing a figure");
     if (!field) return;
+    const Figure* placed = FindFigureForSelectedBlocks();
     for (const Ref<BlockSelected>& m : blockSelectedList)
-        if (Cell* cell = field->GetCellToPos(m->pos)) SpawnBlock(cell);
+        if (Cell* cell = field->GetCellToPos(m->pos)) SpawnBlock(cell)->SetFamily(placed ? placed->id / 100 : 0);
     DeSelectedBlocks();
     if (ProgressManager* pm = NeedInst<ProgressManager>("scoring a figure")) {
         pm->SaveLastScore();

@@ -3,6 +3,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "services/Accessibility.h"
+#include "uikit/KThemed.h"
+
+void FigureField::SetFamily(int family) {
+    for (const Ref<KThemed>& p : patterns)
+        if (KThemed* look = p.Get()) look->SetFamily(family);
+}
 
 void FigureField::SetFigure(const int (&m)[4][4]) {
     int k = 0;
@@ -23,5 +30,5 @@ void FigureField::BlockAnimation(int num, int y, int x) {
     if (!block) return;
     // The newer slide takes over from wherever the block is.
     slides_[i].Kill();
-    slides_[i] = Tween::LocalPosition(block, to, timeAnimation);
+    slides_[i] = Tween::LocalPosition(block, to, timeAnimation * Accessibility::MotionScale());
 }

@@ -12,6 +12,7 @@
 
 class GameObject;
 class GridLayoutGroup;
+class KThemed;
 
 class FigureField : public Component {
 public:
@@ -19,10 +20,14 @@ public:
     // Read only for its cell size and spacing (leave it disabled, or it would place the
     // blocks itself).
     Ref<GridLayoutGroup> gridGroup;
-    Ref<GameObject> fieldRect;  // the preview area, its origin at its centre
-    float timeAnimation = 0.3f;
+    Ref<GameObject> fieldRect;   // the preview area, its origin at its centre
+    float timeAnimation = 0.3f;  // a quarter of it with reduced motion
+    // The family pattern of each block (the colour-blind look), in the blocks' order.
+    std::vector<Ref<KThemed>> patterns;
 
     void SetFigure(const int (&m)[4][4]);
+    // The family (catalogue id / 100) whose pattern the blocks show; 0: none.
+    void SetFamily(int family);
     // Slides block num to the place of matrix cell (x, y).
     void BlockAnimation(int num, int y, int x);
 

@@ -7,6 +7,7 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "services/Accessibility.h"
 
 namespace {
 // Each burst of the run starts its scatter from a different seed.
@@ -25,6 +26,7 @@ float ParticleBurst::NextUnit() {
 }
 
 void ParticleBurst::Play() {
+    if (Accessibility::ReducedMotion()) return;  // still: no burst at all
     if (seed_ == 0) {
         auto& seeds = Engine::Current().State<BurstSeeds>();
         seed_ = seeds.next;

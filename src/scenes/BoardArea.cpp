@@ -22,6 +22,7 @@
 #include "scenes/BoardPalette.h"
 #include "scenes/BoardSprites.h"
 #include "scenes/BoostButtons.h"
+#include "uikit/KThemed.h"
 
 namespace scenes {
 namespace {
@@ -42,6 +43,25 @@ Image* Picture(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, boo
     return img;
 }
 
+// The image takes its colour from the accessibility theme from now on.
+KThemed* Themed(Image* img, ThemeRole role) {
+    auto* look = img->gameObject()->AddComponent<KThemed>();
+    look->role = role;
+    look->side = img->sprite ? img->sprite->Width() : 96;
+    return look;
+}
+
+// A picture over the whole of `parent` that shows only in its look: a family pattern or an
+// outline.
+KThemed* Overlay(GameObject* parent, const std::string& name, std::shared_ptr<Sprite> sprite, ThemeRole role,
+                 int side) {
+    GameObject* o = Stretched(name, parent);
+    Image* img = Picture(o, std::move(sprite), Color::White());
+    KThemed* look = Themed(img, role);
+    look->side = side;
+    return look;
+}
+
 // The root of a template copy is a plain object: make it a UI one of this size.
 void CentredRect(GameObject& o, Vector2 size) {
     o.isRect = true;
@@ -54,6 +74,9 @@ PrefabRef CellTemplate() {
         // The cell's own picture takes the pointer: markers and blocks above it let it through.
         Image* img =
             Picture(&root, BoardSprites::Cell(static_cast<int>(BoardLayout::kCell)), BoardPalette::emptyCell, true);
+        Themed(img, ThemeRole::EmptyCell);
+        Overlay(&root, "Outline", Accessibility::Outline(static_cast<int>(BoardLayout::kCell), 3),
+                ThemeRole::CellOutline, static_cast<int>(BoardLayout::kCell));
         auto* cell = root.AddComponent<Cell>();
         cell->rect = &root;
         cell->image = img;
@@ -63,8 +86,11 @@ PrefabRef CellTemplate() {
 PrefabRef BlockTemplate() {
     return std::make_shared<Prefab>("Block", [](GameObject& root) {
         CentredRect(root, {BoardLayout::kCell, BoardLayout::kCell});
-        Picture(&root, BoardSprites::Block(static_cast<int>(BoardLayout::kCell)), BoardPalette::block);
-        root.AddComponent<Block>();
+        const int side = static_cast<int>(BoardLayout::kCell);
+        Themed(Picture(&root, BoardSprites::Block(side), BoardPalette::block), ThemeRole::Block);
+        KThemed* pattern = Overlay(&root, "Pattern", nullptr, ThemeRole::Pattern, side);
+        Overlay(&root, "Outline", Accessibility::Outline(side, 6), ThemeRole::BlockOutline, side);
+        root.AddComponent<Block>()->pattern = pattern;
     });
 }
 
@@ -74,7 +100,7 @@ PrefabRef ParticleTemplate() {
         auto* burst = root.AddComponent<ParticleBurst>();
         burst->count = 10;
         burst->duration = 1.0f;
-        burst->color = BoardPalette::particle;
+        burst->color = Accessibility::CurrentTheme().particle;
         burst->sprite = BoardSprites::Particle(16);
     });
 }
@@ -90,6 +116,8 @@ BlockSelected* Marker(GameObject* parent, int index) {
     sel->aureImage = Picture(aura, BoardSprites::Glow(136, 80), BoardPalette::traceGlow);
     sel->blockImage =
         Picture(block, BoardSprites::Block(static_cast<int>(BoardLayout::kCell)), BoardPalette::traceBlock);
+    Themed(sel->aureImage.Get(), ThemeRole::TraceGlow);
+    Themed(sel->blockImage.Get(), ThemeRole::TraceBlock);
     return sel;
 }
 
@@ -100,6 +128,7 @@ FigureField* Preview(GameObject* parent, int slot) {
                          {BoardLayout::kPreviewPanel, BoardLayout::kPreviewPanel});
     Image* bg = Picture(panel, Sprites::RoundedRect(28), BoardPalette::previewPanel);
     bg->type = ImageType::Sliced;
+    Themed(bg, ThemeRole::PreviewPanel);
 
     GameObject* area = RectTransform::Create("Area", panel);
     RectTransform::Place(*area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
@@ -118,7 +147,7 @@ FigureField* Preview(GameObject* parent, int slot) {
             GameObject* s = RectTransform::Create("Slot", area);
             RectTransform::Place(*s, {0.5f, 0.5f}, {0.5f, 0.5f}, {first + step * x, first + step * y},
                                  {BoardLayout::kPreviewCell, BoardLayout::kPreviewCell});
-            Picture(s, slotSprite, BoardPalette::previewSlot);
+            Themed(Picture(s, slotSprite, BoardPalette::previewSlot), ThemeRole::PreviewSlot);
         }
 
     auto* preview = area->AddComponent<FigureField>();
@@ -131,7 +160,10 @@ FigureField* Preview(GameObject* parent, int slot) {
         // They start in the bottom row and slide into the first figure dealt.
         RectTransform::Place(*b, {0.5f, 0.5f}, {0.5f, 0.5f}, {first + step * k, first},
                              {BoardLayout::kPreviewCell, BoardLayout::kPreviewCell});
-        Picture(b, blockSprite, BoardPalette::previewBlock);
+        Themed(Picture(b, blockSprite, BoardPalette::previewBlock), ThemeRole::PreviewBlock);
+        const int side = static_cast<int>(BoardLayout::kPreviewCell);
+        preview->patterns.emplace_back(Overlay(b, "Pattern", nullptr, ThemeRole::Pattern, side));
+        Overlay(b, "Outline", Accessibility::Outline(side, 4), ThemeRole::BlockOutline, side);
         preview->figureBlocks.emplace_back(b);
     }
     return preview;
@@ -144,6 +176,7 @@ GameObject* BuildBoardArea(GameObject* canvas) {
                          {BoardLayout::kBoard, BoardLayout::kBoard});
     Image* frame = Picture(boardArea, Sprites::RoundedRect(36), BoardPalette::frame);
     frame->type = ImageType::Sliced;
+    Themed(frame, ThemeRole::Frame);
 
     GameObject* cells = Stretched("Cells", boardArea);
     GameObject* blocks = Stretched("Blocks", boardArea);

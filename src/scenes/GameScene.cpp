@@ -30,6 +30,8 @@
 #include "screens/BackgroundMusic.h"
 #include "scenes/TutorialHints.h"
 #include "services/KSaveOrShareMedia.h"
+#include "uikit/KThemed.h"
+#include "scenes/AccessibilityWindow.h"
 
 namespace scenes {
 
@@ -47,6 +49,7 @@ void BuildGameScene() {
     auto* bg = background->AddComponent<Image>();
     bg->color = Palette::background;
     bg->raycastTarget = false;
+    background->AddComponent<KThemed>()->role = ThemeRole::Background;
 
     GameObject* boardArea = BuildBoardArea(canvas);
     BuildTutorial(boardArea);
@@ -74,7 +77,9 @@ void BuildGameScene() {
     // The lifetime statistics: counted as the game is played, shown from the settings.
     GameObject::Create("LifetimeStats", nullptr)->AddComponent<LifetimeStats>();
     BuildStatsWindow();
-    BuildDebugButton();  // after every window: their contents disable it
+    // The accessibility options, reached from the settings.
+    BuildAccessibilityWindow();
+    BuildDebugButton();                    // after every window: their contents disable it
     if (FpsLabelShown()) BuildFpsLabel();  // --fps-label
 }
 

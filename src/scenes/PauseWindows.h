@@ -1,5 +1,6 @@
 // The windows of the Game scene that stop the game or wait over it: the settings window
-// (the sound, music and vibration switches, the store's other games, the privacy page),
+// (the sound, music and vibration switches, the store's other games, the privacy page,
+// the statistics, the accessibility options),
 // the exit window the back key toggles, and the pause overlay that the app's trip to the
 // background shows. Dimmed, modal slate cards in the result window's look, with texts in
 // both languages and icons drawn in code.
@@ -11,7 +12,8 @@ namespace scenes {
 
 struct PauseWindowsLayout {
     static constexpr float kCardWidth = 820;
-    static constexpr float kSettingsCardHeight = 1305;
+    static constexpr float kSettingsCardHeight = 1470;  // seven rows
+    static constexpr float kSettingsCardY = 105;        // lower than the others: its top stays clear
     static constexpr float kExitCardHeight = 660;
     static constexpr float kCardY = 150;       // above the canvas centre: the banner strip stays free
     static constexpr float kBadge = 180;       // the round badge over a card's top edge

@@ -1,6 +1,7 @@
 // The settings window: a slate card under a gear badge, three switch rows (each a kit
 // switch whose round picture is filled while the switch is on and an outline with a slash
-// while it is off), three link rows (the store, the privacy page, the statistics) and a
+// while it is off), four link rows (the store, the privacy page, the statistics, the
+// accessibility options) and a
 // round close button at the card's corner.
 #include <cmath>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/ui/SpritePainter.h"
 #include "scenes/PauseWindowParts.h"
 #include "scenes/PauseWindows.h"
+#include "screens/AccessibilityScreen.h"
 #include "screens/SettingScreen.h"
 #include "screens/StatsScreen.h"
 #include "uikit/KButtonSwitch.h"
@@ -65,6 +67,14 @@ float Bars(Vector2 u) {
     float d = P::Box(u, {0.3f, 0.36f}, {0.08f, 0.12f}, 0.03f);
     d = P::Union(d, P::Box(u, {0.5f, 0.45f}, {0.08f, 0.21f}, 0.03f));
     return P::Union(d, P::Box(u, {0.7f, 0.54f}, {0.08f, 0.3f}, 0.03f));
+}
+// A figure with open arms: the accessibility options.
+float Person(Vector2 u) {
+    float d = P::Circle(u, {0.5f, 0.76f}, 0.08f);
+    d = P::Union(d, P::Segment(u, {0.26f, 0.6f}, {0.74f, 0.6f}, 0.04f));
+    d = P::Union(d, P::Segment(u, {0.5f, 0.6f}, {0.5f, 0.4f}, 0.05f));
+    d = P::Union(d, P::Segment(u, {0.5f, 0.4f}, {0.37f, 0.18f}, 0.045f));
+    return P::Union(d, P::Segment(u, {0.5f, 0.4f}, {0.63f, 0.18f}, 0.045f));
 }
 float Chevron(Vector2 u) {
     return P::Union(P::Segment(u, {0.38f, 0.22f}, {0.64f, 0.5f}, 0.07f),
@@ -165,7 +175,7 @@ void BuildSettingsWindow() {
     window->AddModalBlocker(kDim);
 
     const float h = L::kSettingsCardHeight;
-    GameObject* card = Card(content, {0, L::kCardY}, {L::kCardWidth, h});
+    GameObject* card = Card(content, {0, L::kSettingsCardY}, {L::kCardWidth, h});
     Badge(card, h, L::kBadge, Sprites::Icon(SpriteIcon::Gear, static_cast<int>(L::kBadge * 0.6f)));
     Label(card, "Title", {0, h / 2 - 150}, {600, 110}, 76, kText, "Settings", "Настройки");
     RoundButton(card, "Close", SettingScreen::kCloseAction, {L::kCardWidth / 2 - 75, h / 2 - 75}, L::kClose,
@@ -176,6 +186,8 @@ void BuildSettingsWindow() {
     LinkRow(card, "MoreGames", SettingScreen::kMoreAction, top - 3 * step - 30, Blocks, "More games", "Другие игры");
     LinkRow(card, "Policy", SettingScreen::kPolicyAction, top - 4 * step - 30, Shield, "Privacy policy", "Приватность");
     LinkRow(card, "Statistics", StatsScreen::kOpenAction, top - 5 * step - 30, Bars, "Statistics", "Статистика");
+    LinkRow(card, "Accessibility", AccessibilityScreen::kOpenAction, top - 6 * step - 30, Person, "Accessibility",
+            "Доступность");
 
     content->SetActive(false);
 }

@@ -13,6 +13,7 @@
 #include "platform/rx/Frame.h"
 #include "platform/rx/MessageBus.h"
 #include "platform/tween/Tween.h"
+#include "services/Accessibility.h"
 #include "services/KSound.h"
 #include "uikit/KButton.h"
 #include "uikit/KTextValue.h"
@@ -69,13 +70,15 @@ void ResultScreen::Show() {
         if (GameObject* o = item.Get()) o->transform.localScale = {0, 0, 1};
     if (GameObject* content = Content()) content->SetActive(true);
     Ads::MarletController::SceneLoading();
-    const float timeA = TimeA();
+    // Reduced motion: the items pop in at a quarter of their pace.
+    const float motion = Accessibility::MotionScale();
+    const float timeA = TimeA() * motion;
     for (std::size_t i = 0; i < animationShowList.size(); ++i) {
         GameObject* o = animationShowList[i].Get();
         if (o == nullptr) continue;
         Tween::LocalScale(o, {1, 1, 1}, timeA)
             .Ease(Ease::OutBack)
-            .Delay(timeStepA * static_cast<float>(i))
+            .Delay(timeStepA * motion * static_cast<float>(i))
             .Id(kItemsTweenId);
     }
     if (ProgressManager* progress = need(ProgressManager::Inst(), "the progress record")) {

@@ -4,6 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
+#include "services/Accessibility.h"
 
 void AnimaColorLoop::Start() {
     image_ = GetComponent<Image>();
@@ -11,6 +12,7 @@ void AnimaColorLoop::Start() {
         Log::Warning("AnimaColorLoop: no image on \"" + gameObject()->name + "\": nothing pulses");
         return;
     }
+    if (Accessibility::ReducedMotion()) return;  // decoration only: its own colour under reduced motion
     const Ref<Image> image = image_;
     Tween::To<Color>([image] { return image ? image->color : Color(); },
                      [image](Color c) {

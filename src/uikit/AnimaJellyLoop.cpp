@@ -3,12 +3,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/tween/Tween.h"
+#include "services/Accessibility.h"
 
 void AnimaJellyLoop::SetStartScale() { startScale = gameObject()->transform.localScale; }
 
 void AnimaJellyLoop::OnEnable() {
     paramsX_ = Ease::InOutSine;
     paramsY_ = Ease::InOutSine;
+    if (Accessibility::ReducedMotion()) return;  // decoration only: still under reduced motion
     StartRoutine(kRoutine, CrtAnimation());
 }
 

@@ -1,4 +1,5 @@
-// A jelly wobble: the object's width and height swing against each other for as long as
+// A jelly wobble (none while the player asked for reduced motion): the object's width and
+// height swing against each other for as long as
 // the component is enabled, on game time. With scaleRange (a, b) and T = timeAnimation:
 //   1. width to b and height to (a + 1) / 2 over T / 2, then wait T / 2;
 //   2. (ends here when the object is no longer active) width to a and height to

@@ -4,6 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "services/Accessibility.h"
 #include "services/KPreferences.h"
 #include "services/KSound.h"
 
@@ -15,6 +16,10 @@ void KButtonSwitch::OnEnable() {
         case ButtonType::sound: value = &KPreferences::soundEnabled(); break;
         case ButtonType::vibro: value = &KPreferences::vibrationEnabled(); break;
         case ButtonType::music: value = &KPreferences::musicEnabled(); break;
+        case ButtonType::colorBlind: value = &Accessibility::colorBlind(); break;
+        case ButtonType::highContrast: value = &Accessibility::highContrast(); break;
+        case ButtonType::reducedMotion: value = &Accessibility::reducedMotion(); break;
+        case ButtonType::largerText: value = &Accessibility::largerText(); break;
     }
     if (value == nullptr) return;  // an unknown type stays inert
     if (!btn) {

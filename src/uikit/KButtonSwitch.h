@@ -1,5 +1,6 @@
-// A two-state control for one preference switch (sound, vibration, music): a tap flips the
-// switch, and the picture follows the switch's value from the moment it is enabled.
+// A two-state control for one preference switch (sound, vibration, music, or one of the
+// accessibility options): a tap flips the switch, and the picture follows the switch's
+// value from the moment it is enabled.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,15 @@ class Button;
 class Image;
 class Sprite;
 
-enum class ButtonType : int32_t { sound = 0, vibro = 1, music = 2 };
+enum class ButtonType : int32_t {
+    sound = 0,
+    vibro = 1,
+    music = 2,
+    colorBlind = 3,
+    highContrast = 4,
+    reducedMotion = 5,
+    largerText = 6,
+};
 
 class KButtonSwitch : public Component {
 public:

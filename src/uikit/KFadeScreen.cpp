@@ -8,6 +8,7 @@
 #include "platform/rx/Frame.h"
 #include "platform/rx/Group.h"
 #include "platform/tween/Tween.h"
+#include "services/Accessibility.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -46,7 +47,7 @@ void Animate(FadeState& st, float from, float to, Ease ease, float (*duration)(i
                                              [line](float a) {
                                                  if (line) line->color.a = a;
                                              },
-                                             to, duration(static_cast<int>(i)))
+                                             to, duration(static_cast<int>(i)) * Accessibility::MotionScale())
                                 .Ease(ease)
                                 .Unscaled()
                                 .Target(img));
@@ -108,7 +109,7 @@ void KFadeScreen::Show(const std::string& sceneName, bool isShowAds) {
     CancelRunning(st);
     SetBlocking(st, true);
     Animate(st, 0, 1, Ease::InQuad, ShowDuration);
-    rx::Timer(timeShowA, rx::TimeKind::Unscaled)
+    rx::Timer(timeShowA * Accessibility::MotionScale(), rx::TimeKind::Unscaled)
         .Subscribe([sceneName, isShowAds](const rx::Unit&) {
             if (!sceneName.empty()) {
                 Engine& engine = Engine::Current();
@@ -130,7 +131,7 @@ void KFadeScreen::Hide() {
     FadeState& st = State();
     CancelRunning(st);
     Animate(st, 1, 0, Ease::InQuart, HideDuration);
-    rx::Timer(timeHideA, rx::TimeKind::Unscaled)
+    rx::Timer(timeHideA * Accessibility::MotionScale(), rx::TimeKind::Unscaled)
         .Subscribe([](const rx::Unit&) {
             FadeState& now = State();
             SetBlocking(now, false);

@@ -2,7 +2,8 @@
 // (optionally changing the scene under the cover) and out again. The stripes do not move
 // in step: covering, the middle stripe is slowest and the outer ones quickest; uncovering,
 // the reverse, so the screen wipes in from the edges. Everything runs on unscaled time, so
-// a transition takes its 1.5 s with the game's time scale at 0 too.
+// a transition takes its 1.5 s with the game's time scale at 0 too. With reduced motion
+// (Accessibility) every length below is a quarter as long.
 //
 //   Show(scene, ads)  covering, 0.75 s -> the covered moment: `scene` is loaded (unless
 //                     empty), Hide() starts, isShow becomes true, and with `ads` the end

@@ -4,6 +4,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "services/Accessibility.h"
 #include "uikit/KNeed.h"
 
 namespace kit {
@@ -26,7 +27,7 @@ Tween FadeGroup(CanvasGroup* group, float to, const OverlayMotion& m) {
                                [g](float a) {
                                    if (g) g->alpha = a;
                                },
-                               to, m.duration);
+                               to, m.duration * Accessibility::MotionScale());
     t.Target(group).Id(m.tweenId).Unscaled(m.unscaled);
     return t;
 }
@@ -43,16 +44,21 @@ void ShowOverlay(const OverlayParts& parts, const OverlayMotion& m, KNeed& need)
     if (GameObject* content = need(parts.content.Get(), "the content")) content->SetActive(true);
     if (group) group->alpha = 1;
     if (panel) {
-        Tween::LocalScaleY(panel, 1, m.duration).Ease(Ease::OutBack).Id(m.tweenId).Unscaled(m.unscaled);
-        Tween::LocalScaleX(panel, 1, m.duration).Ease(Ease::Linear).Id(m.tweenId).Unscaled(m.unscaled);
+        const float d = m.duration * Accessibility::MotionScale();
+        Tween::LocalScaleY(panel, 1, d).Ease(Ease::OutBack).Id(m.tweenId).Unscaled(m.unscaled);
+        Tween::LocalScaleX(panel, 1, d).Ease(Ease::Linear).Id(m.tweenId).Unscaled(m.unscaled);
     }
 }
 
 void HideOverlay(const OverlayParts& parts, const OverlayMotion& m, KNeed& need) {
     Tween::Kill(m.tweenId);
     if (GameObject* panel = need(parts.panel.Get(), "the panel"))
-        Tween::LocalScale(panel, {2, 2, 2}, m.duration).Ease(Ease::InSine).Id(m.tweenId).Unscaled(m.unscaled);
-    if (Image* img = need(parts.fadeImage.Get(), "the dimming image")) FadeImage(img, 0, m, m.duration);
+        Tween::LocalScale(panel, {2, 2, 2}, m.duration * Accessibility::MotionScale())
+            .Ease(Ease::InSine)
+            .Id(m.tweenId)
+            .Unscaled(m.unscaled);
+    if (Image* img = need(parts.fadeImage.Get(), "the dimming image"))
+        FadeImage(img, 0, m, m.duration * Accessibility::MotionScale());
     Ref<GameObject> content = parts.content;
     if (CanvasGroup* group = need(parts.group.Get(), "the alpha group")) {
         FadeGroup(group, 0, m).OnComplete([content] {

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/rx/Frame.h"
 #include "platform/ui/Text.h"
+#include "services/Accessibility.h"
 #include "uikit/KNumberFormat.h"
 
 KTextValue::KTextValue(const KTextValue& other)
@@ -56,7 +57,8 @@ void KTextValue::Write(const std::string& s) {
 void KTextValue::Show(float previous, float current) {
     switch (format) {
         case FormatValue::i:
-            if (timeChange > 0)
+            // Reduced motion: the label jumps to its value.
+            if (timeChange > 0 && !Accessibility::ReducedMotion())
                 Count(previous, current);
             else
                 Write(kit::Whole(current));

@@ -4,6 +4,7 @@
 // game time (a change of at most 1 shows at once); a new value during a count starts the
 // next count from the previous target. The count stands still while the time scale is 0
 // and stops when the label is disabled; enabled again, it shows the current value at once.
+// With reduced motion (Accessibility) a number never counts: it shows at once.
 // The game's score labels are found by name with FindText.
 #pragma once
 

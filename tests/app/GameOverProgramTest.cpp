@@ -56,7 +56,8 @@ TEST(GameOverProgram, TheDocumentedScriptPlaysToTheResultWindowAndRestarts) {
                               {"rewardAds", false},
                               {"shop", false},
                               {"stats", false},
-                              {"rateUs", false}}));
+                              {"rateUs", false},
+                              {"accessibility", false}}));
     EXPECT_EQ(result["fade"], (nlohmann::json{{"isShow", false}, {"blocking", false}}));
     const int score = result["progress"]["score"];
     EXPECT_GT(score, 0);

@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Sprites.h"
+#include "services/Accessibility.h"
 #include "uikit/AdsBannerDestroy.h"
 #include "uikit/AnimaColorLoop.h"
 #include "uikit/AnimaJellyLoop.h"
@@ -67,6 +68,21 @@ TEST_F(Effects, TheJellySwingsWidthAgainstHalfAsMuchHeightOnGameTime) {
     Step(15);
     EXPECT_NEAR(o->transform.localScale.x, 1.1f, 1e-4f);
     EXPECT_NEAR(o->transform.localScale.y, 0.95f, 1e-4f);
+}
+
+// Reduced motion (an accessibility option): neither decoration moves.
+TEST_F(Effects, UnderReducedMotionNeitherTheJellyNorTheColourLoopMoves) {
+    Accessibility::reducedMotion().SetValue(true);
+    GameObject* o = Widget("Jelly", {540, 960});
+    kit::Jelly(*o, {0.9f, 1.1f}, 0.5f);
+    auto* image = o->AddComponent<Image>();
+    image->color = Color(1, 1, 1, 1);
+    auto* pulse = o->AddComponent<AnimaColorLoop>();
+    pulse->color = Color(1, 0, 0, 1);
+    Step(40);
+    EXPECT_EQ(o->transform.localScale, (Vector3{1, 1, 1}));
+    EXPECT_EQ(image->color, Color(1, 1, 1, 1));
+    Accessibility::reducedMotion().SetValue(false);
 }
 
 TEST_F(Effects, SetStartScaleRecordsTheScaleOfTheMoment) {

@@ -122,3 +122,63 @@ TEST_F(UiTreeRenderTest, AnIdleTreeDrawsNothingNew) {
 }
 
 }  // namespace
+
+// The text scale of the run (the larger-text option): a label of a set size draws larger,
+// a best-fit label that already fills its box stays inside it; strong colours draw a light
+// text white.
+TEST_F(UiTreeRenderTest, TheTextScaleGrowsTextsAndBestFitLabelsStayInTheirBoxes) {
+    ASSERT_TRUE(renderer);
+    if (!renderer->Fonts().Available()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    GameObject* canvas = RectTransform::Create("Canvas", nullptr);
+    canvas->AddComponent<Canvas>();
+    auto* plain = Box(canvas, "plain", {100, 1300}, {880, 300})->AddComponent<Text>();
+    plain->text = "0";
+    plain->fontSize = 100;
+    plain->alignment = TextAnchor::MiddleCenter;
+    plain->color = Color(1, 1, 1);
+    // Screen x 240..840, y 1470..1570: the box the long words must fit.
+    auto* fitted = Box(canvas, "fitted", {240, 350}, {600, 100})->AddComponent<Text>();
+    fitted->text = "Палитра для дальтоников";
+    fitted->bestFit = true;
+    fitted->wrap = false;
+    fitted->minSize = 20;
+    fitted->maxSize = 90;
+    fitted->alignment = TextAnchor::MiddleCenter;
+    fitted->color = Color::Rgb(0xC9D3E0);
+
+    // The height of the bright pixels between screen rows y0 and y1, and the pixels outside
+    // the fitted box's columns.
+    auto inkHeight = [](const RgbaImage& f, int y0, int y1) {
+        int top = -1, bottom = -1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (f.At(x, y).r > 128) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+        return top < 0 ? 0 : bottom - top + 1;
+    };
+    auto outsideFitted = [](const RgbaImage& f) {
+        int n = 0;
+        for (int y = 1400; y < 1640; ++y)
+            for (int x = 0; x < kW; ++x)
+                if ((x < 240 || x >= 840 || y < 1470 || y >= 1570) && f.At(x, y).r > 128) ++n;
+        return n;
+    };
+
+    const RgbaImage before = Paint();
+    ASSERT_GT(inkHeight(before, 300, 640), 50);
+    EXPECT_EQ(outsideFitted(before), 0);
+    EXPECT_NE(before.At(540, 1520), kWhite);
+
+    Text::SetScale(1.25f);
+    Text::SetStrongColours(true);
+    const RgbaImage after = Paint();
+    const float grown =
+        static_cast<float>(inkHeight(after, 300, 640)) / static_cast<float>(inkHeight(before, 300, 640));
+    EXPECT_NEAR(grown, 1.25f, 0.06f);
+    EXPECT_EQ(outsideFitted(after), 0) << "the best-fit label keeps inside its box";
+    int white = 0;
+    for (int x = 240; x < 840; ++x) white += after.At(x, 1520) == kWhite;
+    EXPECT_GT(white, 5) << "a light text is drawn white";
+}
