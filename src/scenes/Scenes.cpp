@@ -10,7 +10,7 @@ namespace scenes {
 void RegisterScenes(Engine& engine) {
     engine.RegisterScene("Game", BuildGameScene);
     engine.RegisterScene("KitSections", BuildKitSectionsScene);  // the slide-in pads, touch pad and offer popup
-    engine.RegisterScene("Kit", BuildKitScene);  // the kit's pieces to try (--scene Kit)
+    engine.RegisterScene("Kit", BuildKitScene);                  // the kit's pieces to try (--scene Kit)
     engine.RegisterScene("Start", BuildStartScene);
 }
 
