@@ -25,12 +25,12 @@ clips=$(find "$build/assets/sound" -name '*.wav' | wc -l)
 installed=$(find "$prefix/share/mirabloc/sound" -name '*.wav' | wc -l)
 (( clips > 0 && installed == clips )) || fail "$installed sound clips installed, the build made $clips"
 
-# --- the installed game, headless, from its own folder
+# --- the installed game, headless, from its own folder, on the board (its first scene is the menu)
 run=$work/run
 mkdir -p "$run"
 printf 'frames 30\npress-cell 0 0\ndrag-cell 1 0\nrelease\nframes 5\ndump %s/state.json\nscreenshot %s/shot.png\nquit\n' \
   "$run" "$run" >"$run/script.txt"
-(cd "$run" && timeout 120 "$prefix/bin/mirabloc" --headless --seed 5 --data-dir "$run/data" --script "$run/script.txt") \
+(cd "$run" && timeout 120 "$prefix/bin/mirabloc" --headless --seed 5 --scene Game --data-dir "$run/data" --script "$run/script.txt") \
   >"$run/out.log" 2>&1 || { cat "$run/out.log"; fail "the installed game failed"; }
 grep -qF "Sound clips: $clips in $prefix/share/mirabloc/sound (installed)" "$run/out.log" \
   || { cat "$run/out.log"; fail "the installed game did not find its installed sounds"; }
