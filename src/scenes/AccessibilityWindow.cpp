@@ -7,6 +7,7 @@
 #include "platform/ui/SpritePainter.h"
 #include "scenes/PauseWindowParts.h"
 #include "scenes/PauseWindows.h"
+#include "scenes/SwitchRows.h"
 #include "screens/AccessibilityScreen.h"
 #include "uikit/KButtonSwitch.h"
 
@@ -53,54 +54,8 @@ float Letters(Vector2 u) {
     return P::Union(d, P::Box(u, {0.64f, 0.45f}, {0.04f, 0.22f}));
 }
 
-using Shape = float (*)(Vector2);
-
-std::shared_ptr<Sprite> Paint(const std::string& name, int size, const std::function<float(Vector2)>& unitShape) {
-    const std::string key = "access/" + name + "/" + std::to_string(size);
-    if (auto s = Sprites::Find(key)) return s;
-    const float k = static_cast<float>(size);
-    auto s = P::Paint(key, size, size, [&](Vector2 p) { return unitShape(p / k) * k; });
-    Sprites::Register(s);
-    return s;
-}
-
-// On: a filled disc with the icon cut out of it. Off: a thin ring round the icon, struck
-// through, as the settings window's switches.
-std::shared_ptr<Sprite> SwitchPicture(const std::string& name, Shape icon, bool on, int size) {
-    return Paint(name + (on ? "/on" : "/off"), size, [icon, on](Vector2 u) {
-        const Vector2 c{0.5f, 0.5f};
-        const Vector2 inner = c + (u - c) * 1.45f;
-        const float glyph = icon(inner) / 1.45f;
-        if (on) return P::Subtract(P::Circle(u, c, 0.49f), glyph);
-        const float slash = P::Segment(u, {0.27f, 0.27f}, {0.73f, 0.73f}, 0.035f);
-        return P::Union(P::Ring(u, c, 0.46f, 0.03f), P::Union(glyph, slash));
-    });
-}
-
-void SwitchRow(GameObject* card, const std::string& name, float y, ButtonType type, Shape icon, const std::string& en,
-               const std::string& ru) {
-    GameObject* row = Placed(name, card, {0, y}, {kRowWidth, kRowHeight});
-    auto* face = row->AddComponent<Image>();
-    face->sprite = Sprites::RoundedRect(32);
-    face->type = ImageType::Sliced;
-    face->color = kInset;
-    auto* button = row->AddComponent<Button>();
-    button->targetGraphic = face;
-    GameObject* bubble = Placed("Switch", row, {-kRowWidth / 2 + 20 + kBubble / 2, 0}, {kBubble, kBubble});
-    Image* picture = Picture(bubble, nullptr, kAccent);
-    auto* sw = row->AddComponent<KButtonSwitch>();
-    sw->type = type;
-    const int side = static_cast<int>(kBubble);
-    sw->spriteList = {SwitchPicture(name, icon, false, side), SwitchPicture(name, icon, true, side)};
-    sw->iconImage = picture;
-    const float left = -kRowWidth / 2 + 40 + kBubble, right = kRowWidth / 2 - 30;
-    Text* text = Label(row, "Label", {(left + right) / 2, 0}, {right - left, kRowHeight}, 50, kText, en, ru,
-                       TextAnchor::MiddleLeft);
-    text->wrap = false;
-    text->bestFit = true;
-    text->minSize = 30;
-    text->maxSize = 50;
-}
+// The rows a little smaller than the settings window's: the options' names are longer.
+constexpr SwitchRowLook kLook{kRowWidth, kRowHeight, kBubble, 30, 50, 30};
 }  // namespace
 
 void BuildAccessibilityWindow() {
@@ -117,7 +72,7 @@ void BuildAccessibilityWindow() {
     const float h = kCardHeight;
     GameObject* card = Card(content, {0, L::kCardY}, {L::kCardWidth, h});
     const int badgeIcon = static_cast<int>(L::kBadge * 0.6f);
-    Badge(card, h, L::kBadge, Paint("badge", badgeIcon, [](Vector2 u) { return Tiles(u); }));
+    Badge(card, h, L::kBadge, PaintedIcon("access-badge", badgeIcon, [](Vector2 u) { return Tiles(u); }));
     Label(card, "Title", {0, h / 2 - 150}, {600, 110}, 70, kText, "Accessibility", "Доступность");
     RoundButton(card, "Close", AccessibilityScreen::kCloseAction, {L::kCardWidth / 2 - 75, h / 2 - 75}, L::kClose,
                 SpriteIcon::Cross, kInset, kSoftText);
@@ -125,13 +80,13 @@ void BuildAccessibilityWindow() {
     const float top = h / 2 - 300;
     const float step = kRowHeight + 20;
     SwitchRow(card, "ColorBlindSwitch", top, ButtonType::colorBlind, Tiles, "Colour-blind palette",
-              "Палитра для дальтоников");
+              "Палитра для дальтоников", kLook);
     SwitchRow(card, "HighContrastSwitch", top - step, ButtonType::highContrast, HalfDisc, "High contrast",
-              "Высокий контраст");
+              "Высокий контраст", kLook);
     SwitchRow(card, "ReducedMotionSwitch", top - 2 * step, ButtonType::reducedMotion, StillWave, "Reduced motion",
-              "Меньше движения");
-    SwitchRow(card, "LargerTextSwitch", top - 3 * step, ButtonType::largerText, Letters, "Larger text",
-              "Крупный текст");
+              "Меньше движения", kLook);
+    SwitchRow(card, "LargerTextSwitch", top - 3 * step, ButtonType::largerText, Letters, "Larger text", "Крупный текст",
+              kLook);
 
     content->SetActive(false);
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/SpritePainter.h"
 #include "scenes/PauseWindowParts.h"
 #include "scenes/PauseWindows.h"
+#include "scenes/SwitchRows.h"
 #include "screens/AccessibilityScreen.h"
 #include "screens/SettingScreen.h"
 #include "screens/StatsScreen.h"
@@ -81,63 +82,7 @@ float Chevron(Vector2 u) {
                     P::Segment(u, {0.64f, 0.5f}, {0.38f, 0.78f}, 0.07f));
 }
 
-using Shape = float (*)(Vector2);
-
-std::shared_ptr<Sprite> Paint(const std::string& name, int size, const std::function<float(Vector2)>& unitShape) {
-    const std::string key = "settings/" + name + "/" + std::to_string(size);
-    if (auto s = Sprites::Find(key)) return s;
-    const float k = static_cast<float>(size);
-    auto s = P::Paint(key, size, size, [&](Vector2 p) { return unitShape(p / k) * k; });
-    Sprites::Register(s);
-    return s;
-}
-
-// On: a filled disc with the icon cut out of it. Off: a thin ring round the icon, struck
-// through.
-std::shared_ptr<Sprite> SwitchPicture(const std::string& name, Shape icon, bool on, int size) {
-    return Paint(name + (on ? "/on" : "/off"), size, [icon, on](Vector2 u) {
-        const Vector2 c{0.5f, 0.5f};
-        const Vector2 inner = c + (u - c) * 1.45f;  // the icon at 70 % of the disc
-        const float glyph = icon(inner) / 1.45f;
-        if (on) return P::Subtract(P::Circle(u, c, 0.49f), glyph);
-        const float slash = P::Segment(u, {0.27f, 0.27f}, {0.73f, 0.73f}, 0.035f);
-        return P::Union(P::Ring(u, c, 0.46f, 0.03f), P::Union(glyph, slash));
-    });
-}
-
-GameObject* Row(GameObject* card, const std::string& name, float y) {
-    return Placed(name, card, {0, y}, {kRowWidth, kRowHeight});
-}
-
-// The row's word between its bubble and its right end, on one line, smaller when long.
-void RowLabel(GameObject* row, const std::string& en, const std::string& ru) {
-    const float left = -kRowWidth / 2 + 40 + kBubble, right = kRowWidth / 2 - 90;
-    Text* text = Label(row, "Label", {(left + right) / 2, 0}, {right - left, kRowHeight}, 54, kText, en, ru,
-                       TextAnchor::MiddleLeft);
-    text->wrap = false;
-    text->bestFit = true;
-    text->minSize = 34;
-    text->maxSize = 54;
-}
-
-void SwitchRow(GameObject* card, const std::string& name, float y, ButtonType type, Shape icon, const std::string& en,
-               const std::string& ru) {
-    GameObject* row = Row(card, name, y);
-    auto* face = row->AddComponent<Image>();
-    face->sprite = Sprites::RoundedRect(32);
-    face->type = ImageType::Sliced;
-    face->color = kInset;
-    auto* button = row->AddComponent<Button>();
-    button->targetGraphic = face;
-    GameObject* bubble = Placed("Switch", row, {-kRowWidth / 2 + 20 + kBubble / 2, 0}, {kBubble, kBubble});
-    Image* picture = Picture(bubble, nullptr, kAccent);
-    auto* sw = row->AddComponent<KButtonSwitch>();
-    sw->type = type;
-    const int side = static_cast<int>(kBubble);
-    sw->spriteList = {SwitchPicture(name, icon, false, side), SwitchPicture(name, icon, true, side)};
-    sw->iconImage = picture;
-    RowLabel(row, en, ru);
-}
+using Shape = UnitShape;
 
 void LinkRow(GameObject* card, const std::string& name, const char* action, float y, Shape icon, const std::string& en,
              const std::string& ru) {
@@ -145,10 +90,10 @@ void LinkRow(GameObject* card, const std::string& name, const char* action, floa
     KitButton(row, action, Sprites::RoundedRect(32), kInset, true);
     const int side = static_cast<int>(kBubble);
     GameObject* bubble = Placed("Icon", row, {-kRowWidth / 2 + 20 + kBubble / 2, 0}, {kBubble, kBubble});
-    Picture(bubble, Paint(name, side, [icon](Vector2 u) { return icon(u); }), kWarm);
+    Picture(bubble, PaintedIcon(name, side, [icon](Vector2 u) { return icon(u); }), kWarm);
     RowLabel(row, en, ru);
     GameObject* chevron = Placed("Chevron", row, {kRowWidth / 2 - 60, 0}, {64, 64});
-    Picture(chevron, Paint("chevron", 64, Chevron), kSoftText);
+    Picture(chevron, PaintedIcon("chevron", 64, Chevron), kSoftText);
 }
 
 }  // namespace

@@ -7,18 +7,13 @@
 //   "access_close" -> BtnClose(): the tap clip, hidden.
 #pragma once
 
-#include "uikit/KWindow.h"
+#include "uikit/KActionWindow.h"
 
-class AccessibilityScreen : public KWindow {
+class AccessibilityScreen : public KActionWindow {
 public:
     static constexpr const char* kOpenAction = "access_open";
     static constexpr const char* kCloseAction = "access_close";
 
+    AccessibilityScreen() : KActionWindow(kOpenAction, kCloseAction) {}
     static AccessibilityScreen* Inst();
-
-    void BtnOpen();
-    void BtnClose();
-
-protected:
-    void Rx() override;
 };

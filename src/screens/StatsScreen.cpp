@@ -8,9 +8,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "services/KSound.h"
-#include "uikit/KButton.h"
-#include "uikit/KTimeStop.h"
 
 namespace {
 // Thousands apart by a thin space, as the score labels are.
@@ -37,36 +34,6 @@ std::string StatsScreen::RowValue(Row row, const StatsData& s) {
         case kRows: break;
     }
     return "";
-}
-
-void StatsScreen::Rx() {
-    Ref<StatsScreen> self(this);
-    isShow
-        .Subscribe([self](const bool& on) {
-            if (!self) return;
-            KTimeStop::Hold(self.Get(), on);
-            if (on) self->Refresh();
-        })
-        .AddTo(this);
-    KButton::onClick()
-        .Subscribe([self](const KButton::Click& c) {
-            if (!self) return;
-            if (c.first == kOpenAction)
-                self->BtnOpen();
-            else if (c.first == kCloseAction)
-                self->BtnClose();
-        })
-        .AddTo(this);
-}
-
-void StatsScreen::BtnOpen() {
-    KSound::Click();
-    isShow.SetValue(true);
-}
-
-void StatsScreen::BtnClose() {
-    KSound::Click();
-    isShow.SetValue(false);
 }
 
 void StatsScreen::Refresh() {

@@ -12,14 +12,16 @@
 #include <vector>
 
 #include "gameflow/StatsData.h"
-#include "uikit/KWindow.h"
+#include "uikit/KActionWindow.h"
 
 class Text;
 
-class StatsScreen : public KWindow {
+class StatsScreen : public KActionWindow {
 public:
     static constexpr const char* kOpenAction = "stats_open";
     static constexpr const char* kCloseAction = "stats_close";
+
+    StatsScreen() : KActionWindow(kOpenAction, kCloseAction) {}
 
     // The rows, in the order they are shown.
     enum Row { Games, Best, Average, Lines, Blocks, Longest, Boosts, Continues, Time, kRows };
@@ -33,11 +35,11 @@ public:
     float barMaxHeight = 200;             // a bar's height for the best of the shown scores
     Ref<GameObject> chartEmpty;           // shown while there is no game to chart
 
-    void BtnOpen();
-    void BtnClose();
     // Reads the statistics again and shows them.
     void Refresh();
 
 protected:
-    void Rx() override;
+    void OnShown(bool on) override {
+        if (on) Refresh();
+    }
 };

@@ -14,17 +14,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+// On the board, as a returning player starts (the shared runner: --scene Game, the tutorial seen).
 int RunIn(const fs::path& cwd, const std::string& args, std::string& output) {
-    // On the board, as a returning player starts.
-    programtest::PreparePlayer(args, programtest::Player::Returning);
-    const std::string cmd =
-        "cd '" + cwd.string() + "' && " MB_BINARY_DIR "/app/mirabloc --scene Game " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-    const int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const programtest::ProgramRun r = programtest::Mirabloc(args, "cd '" + cwd.string() + "' &&");
+    output += r.output;
+    return r.exitCode;
 }
 
 nlohmann::json Read(const fs::path& file) {

@@ -53,21 +53,25 @@ inline void PreparePlayer(const std::string& args, Player player) {
     if (!ec) MarkTutorialSeen(dir);
 }
 
-// `env` is put before the command (e.g. "SDL_AUDIODRIVER=dummy"). The program as
-// installed: it opens on its first scene, the Start scene (the splash, on a fresh data
-// folder the consent panel, the menu), by default as a first-time player.
-inline ProgramRun MirablocFromStart(const std::string& args, const std::string& env = "",
-                                    Player player = Player::FirstTime) {
-    PreparePlayer(args, player);
-    const std::string cmd = env + " " MB_BINARY_DIR "/app/mirabloc " + args + " 2>&1";
+// Runs a shell command, its standard output and error together.
+inline ProgramRun RunCommand(const std::string& cmd) {
     ProgramRun r;
-    FILE* p = popen(cmd.c_str(), "r");
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
     if (!p) return r;
     char buf[4096];
     while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
     const int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// `env` is put before the command (e.g. "SDL_AUDIODRIVER=dummy"). The program as
+// installed: it opens on its first scene, the Start scene (the splash, on a fresh data
+// folder the consent panel, the menu), by default as a first-time player.
+inline ProgramRun MirablocFromStart(const std::string& args, const std::string& env = "",
+                                    Player player = Player::FirstTime) {
+    PreparePlayer(args, player);
+    return RunCommand(env + " " MB_BINARY_DIR "/app/mirabloc " + args);
 }
 
 // The program started onto the board, as a returning player reaches it: "--scene Game"
@@ -76,21 +80,9 @@ inline ProgramRun Mirabloc(const std::string& args, const std::string& env = "",
     return MirablocFromStart(args.find("--scene") == std::string::npos ? "--scene Game " + args : args, env, player);
 }
 
-}  // namespace programtest
-
-namespace programtest {
-
 // Runs a copy of the game elsewhere (an install tree), with `env` put before the command.
 inline ProgramRun ProgramAt(const std::string& program, const std::string& args, const std::string& env = "") {
-    const std::string cmd = env + " '" + program + "' " + args + " 2>&1";
-    ProgramRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunCommand(env + " '" + program + "' " + args);
 }
 
 }  // namespace programtest
