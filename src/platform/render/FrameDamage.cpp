@@ -84,10 +84,10 @@ void SettleDamage(FrameDamage& damage, Vector2Int frame, const DamageLimits& lim
     }
 }
 
-FrameDamage DamageBetween(const DrawList& before, const std::vector<PixelRect>& beforeBounds, const DrawList& after,
-                          std::vector<PixelRect>& afterBounds, const std::function<PixelRect(const DrawItem&)>& bounds,
-                          Vector2Int frame, const DamageLimits& limits) {
-    FrameDamage damage;
+void DamageBetween(const DrawList& before, const std::vector<PixelRect>& beforeBounds, const DrawList& after,
+                   std::vector<PixelRect>& afterBounds, const std::function<PixelRect(const DrawItem&)>& bounds,
+                   Vector2Int frame, FrameDamage& damage, const DamageLimits& limits) {
+    damage.Clear();
     const std::size_t n = before.items.size(), m = after.items.size();
     afterBounds.resize(m);
     const bool sameFrame =
@@ -95,7 +95,7 @@ FrameDamage DamageBetween(const DrawList& before, const std::vector<PixelRect>& 
     if (!sameFrame) {
         damage.whole = true;
         for (std::size_t j = 0; j < m; ++j) afterBounds[j] = bounds(after.items[j]);
-        return damage;
+        return;
     }
     const auto damageBefore = [&](std::size_t i) { AddDamage(damage, beforeBounds[i], frame, limits); };
     const auto damageAfter = [&](std::size_t j) {
@@ -128,5 +128,4 @@ FrameDamage DamageBetween(const DrawList& before, const std::vector<PixelRect>& 
     for (; i < n; ++i) damageBefore(i);
     for (; j < m; ++j) damageAfter(j);
     SettleDamage(damage, frame, limits);
-    return damage;
 }

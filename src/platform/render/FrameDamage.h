@@ -53,6 +53,15 @@ void SettleDamage(FrameDamage& damage, Vector2Int frame, const DamageLimits& lim
 // `afterBounds` with the bounds of every item of `after`: carried over for a matched item,
 // from `bounds` for the others. A change of the screen size or the clear colour damages
 // the whole frame.
-FrameDamage DamageBetween(const DrawList& before, const std::vector<PixelRect>& beforeBounds, const DrawList& after,
-                          std::vector<PixelRect>& afterBounds, const std::function<PixelRect(const DrawItem&)>& bounds,
-                          Vector2Int frame, const DamageLimits& limits = {});
+// `damage` is cleared first (its buffer is kept: a frame allocates nothing).
+void DamageBetween(const DrawList& before, const std::vector<PixelRect>& beforeBounds, const DrawList& after,
+                   std::vector<PixelRect>& afterBounds, const std::function<PixelRect(const DrawItem&)>& bounds,
+                   Vector2Int frame, FrameDamage& damage, const DamageLimits& limits = {});
+inline FrameDamage DamageBetween(const DrawList& before, const std::vector<PixelRect>& beforeBounds,
+                                 const DrawList& after, std::vector<PixelRect>& afterBounds,
+                                 const std::function<PixelRect(const DrawItem&)>& bounds, Vector2Int frame,
+                                 const DamageLimits& limits = {}) {
+    FrameDamage damage;
+    DamageBetween(before, beforeBounds, after, afterBounds, bounds, frame, damage, limits);
+    return damage;
+}

@@ -32,11 +32,12 @@ void SdlRendererBase::Draw(const DrawList& list) {
     }
     const Vector2Int size = OutputSize();
     const bool bakes = painter_->BakesTints();
-    FrameDamage damage;
+    FrameDamage& damage = damage_;
+    damage.Clear();
     if (bakes && painted_ && !invalid_ && KeepsFrame()) {
-        damage = DamageBetween(
+        DamageBetween(
             last_, lastBounds_, list, nextBounds_, [this](const DrawItem& item) { return painter_->Bounds(item); },
-            size);
+            size, damage);
         GrowOverInexactItems(list, damage, size);
     } else {
         damage.whole = true;

@@ -64,6 +64,7 @@ protected:
     DrawList last_;                      // the list of the last painted frame
     std::vector<PixelRect> lastBounds_;  // the bounds of its items (when the painter bakes)
     std::vector<PixelRect> nextBounds_;
+    FrameDamage damage_;  // the last Draw's, kept for its buffer
     FrameDamage presentDamage_;
     bool painted_ = false;  // a frame has been painted since the target was made
     bool lastChanged_ = false;
