@@ -39,7 +39,7 @@ bool Contains(const PixelRect& outer, const PixelRect& inner);
 inline long long Area(const PixelRect& r) { return IsEmpty(r) ? 0 : static_cast<long long>(r.width) * r.height; }
 
 struct DamageLimits {
-    std::size_t maxRects = 4;    // more are merged, the pair that grows least first
+    std::size_t maxRects = 12;   // more are merged, the pair that grows least first
     double wholeFraction = 0.6;  // damage over this share of the frame: the whole frame
     std::size_t lookahead = 4;   // items inserted or removed between two matches
 };
