@@ -48,10 +48,11 @@ struct RenderStats {
     uint64_t framesPartial = 0;  // of the frames drawn, those that painted only what changed
     uint64_t pixelsPainted = 0;  // the areas those frames painted, in pixels
     uint64_t presents = 0;
-    uint64_t spriteUploads = 0;  // textures made from a sprite's pixels (on a software
-                                 // renderer: each tinted copy at a drawn size)
-    uint64_t textRasters = 0;    // text runs rasterised into a texture
-    uint64_t layouts = 0;        // texts laid out (not found in the layout cache)
+    uint64_t presentsPartial = 0;  // of those, the ones that showed only the repainted areas
+    uint64_t spriteUploads = 0;    // textures made from a sprite's pixels (on a software
+                                   // renderer: each tinted copy at a drawn size)
+    uint64_t textRasters = 0;      // text runs rasterised into a texture
+    uint64_t layouts = 0;          // texts laid out (not found in the layout cache)
 };
 
 class Renderer {

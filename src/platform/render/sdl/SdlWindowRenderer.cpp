@@ -237,6 +237,7 @@ bool SdlWindowRenderer::Present() {
         SDL_RenderFlush(renderer_);
         SDL_UpdateWindowSurfaceRects(window_, updateRects_.data(), static_cast<int>(updateRects_.size()));
         SDL_SetRenderTarget(renderer_, frame_);
+        ++stats_.presentsPartial;
     } else {
         if (frame_) {
             SDL_SetRenderTarget(renderer_, nullptr);
