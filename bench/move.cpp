@@ -121,8 +121,9 @@ void RunMoves(benchmark::State& state, KeyValueStore& store, bool draw = false) 
     engine.Step(1.0 / 60);
     FieldController& fc = *FieldController::Inst();
     std::mt19937 rng(5);
-    std::vector<double> us;
+    std::vector<double> us, frameUs;
     us.reserve(static_cast<std::size_t>(state.max_iterations));
+    frameUs.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         while (!PlaceSlotZero(fc, rng)) {
             fc.ClearBlocks();
@@ -136,8 +137,23 @@ void RunMoves(benchmark::State& state, KeyValueStore& store, bool draw = false) 
         us.push_back(seconds * 1e6);
         // The frame after the release: removed blocks go, slides and effects advance.
         engine.Step(1.0 / 60);
+        frameUs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count() * 1e6);
     }
     Report(state, us);
+    // The frame after each move (drawn, in the Drawn runs), beside the move itself.
+    std::sort(frameUs.begin(), frameUs.end());
+    if (!frameUs.empty()) {
+        state.counters["frame_median_us"] = frameUs[frameUs.size() / 2];
+        state.counters["frame_p99_us"] = frameUs[frameUs.size() * 99 / 100];
+        state.counters["frame_max_us"] = frameUs.back();
+    }
+    if (drawing) {
+        // How much of the frame the drawn frames repainted.
+        const RenderStats& r = drawing->renderer->Stats();
+        const double drawn = static_cast<double>(std::max<uint64_t>(r.framesDrawn, 1));
+        state.counters["frames_partial_share"] = static_cast<double>(r.framesPartial) / drawn;
+        state.counters["painted_share"] = static_cast<double>(r.pixelsPainted) / drawn / (540.0 * 960.0);
+    }
 }
 
 void BM_MoveSqlite(benchmark::State& state) {

@@ -5,6 +5,15 @@
 // A list equal to the previous one costs almost nothing: nothing is redrawn or uploaded,
 // LastFrameChanged() turns false and Present() has nothing to show, so the app may wait
 // for events instead of drawing again.
+//
+// A list that changed costs what changed: a backend may repaint only the pixels the
+// changed items covered in the last frame or cover in this one (dirty rectangles), and
+// show only those, as long as the frame comes out byte for byte as a whole repaint would
+// paint it. It paints the whole frame when it cannot be sure: the first frame, after
+// Invalidate (a resize, an exposure, a lost target), or when the changes cover most of
+// it. A list that differs only in what draws nothing (a fully transparent item) paints
+// nothing and counts as unchanged. The SDL backends do this on SDL's software renderer
+// (SdlRendererBase.h says how); the window then shows only the repainted areas.
 #pragma once
 
 #include <cstddef>
@@ -34,12 +43,16 @@ struct RendererOptions {
 // Counters for tests and benchmarks; they only ever go up.
 struct RenderStats {
     uint64_t framesDrawn = 0;    // Draw calls that painted
-    uint64_t framesSkipped = 0;  // Draw calls with an unchanged list
+    uint64_t framesSkipped = 0;  // Draw calls with an unchanged list (or one changed only
+                                 // where nothing shows)
+    uint64_t framesPartial = 0;  // of the frames drawn, those that painted only what changed
+    uint64_t pixelsPainted = 0;  // the areas those frames painted, in pixels
     uint64_t presents = 0;
-    uint64_t spriteUploads = 0;  // textures made from a sprite's pixels (on a software
-                                 // renderer: each tinted copy at a drawn size)
-    uint64_t textRasters = 0;    // text runs rasterised into a texture
-    uint64_t layouts = 0;        // texts laid out (not found in the layout cache)
+    uint64_t presentsPartial = 0;  // of those, the ones that showed only the repainted areas
+    uint64_t spriteUploads = 0;    // textures made from a sprite's pixels (on a software
+                                   // renderer: each tinted copy at a drawn size)
+    uint64_t textRasters = 0;      // text runs rasterised into a texture
+    uint64_t layouts = 0;          // texts laid out (not found in the layout cache)
 };
 
 class Renderer {

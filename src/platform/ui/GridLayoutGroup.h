@@ -16,5 +16,10 @@ public:
     int constraintCount = 2;
 
     void SetLayout(GameObject& self, Vector2 size) override;
+    void HashSettings(uint64_t& h) const override {
+        LayoutGroup::HashSettings(h);
+        for (float v : {cellSize.x, cellSize.y, spacing.x, spacing.y}) Mix(h, v);
+        Mix(h, static_cast<uint64_t>(constraint) << 32 | static_cast<uint32_t>(constraintCount));
+    }
     std::unique_ptr<Component> Clone() const override { return UiClone(*this); }
 };

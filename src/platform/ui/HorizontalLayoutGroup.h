@@ -17,5 +17,12 @@ public:
     bool childForceExpandHeight = true;
 
     void SetLayout(GameObject& self, Vector2 size) override;
+    void HashSettings(uint64_t& h) const override {
+        LayoutGroup::HashSettings(h);
+        Mix(h, spacing);
+        Mix(h,
+            uint64_t{childControlWidth} | uint64_t{childControlHeight} << 1 | uint64_t{childForceExpandWidth} << 2 |
+                uint64_t{childForceExpandHeight} << 3);
+    }
     std::unique_ptr<Component> Clone() const override { return UiClone(*this); }
 };

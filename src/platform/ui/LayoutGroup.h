@@ -2,6 +2,7 @@
 // its active children (anchored to its upper-left corner) before they are placed.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -18,6 +19,12 @@ public:
 
     // Places the children of `self`, whose rectangle has this size.
     virtual void SetLayout(GameObject& self, Vector2 size) = 0;
+    // Mixes every setting SetLayout reads into `h` (the layout pass skips a pass whose
+    // inputs did not change; see UiSystem). A group with settings of its own adds them.
+    virtual void HashSettings(uint64_t& h) const;
+    // One value mixed into a hash of layout inputs.
+    static void Mix(uint64_t& h, uint64_t v) { h = (h ^ v) * 0x100000001b3ULL + (h >> 29); }
+    static void Mix(uint64_t& h, float v);
 
 protected:
     void Awake() override;

@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectMask2D.h"
@@ -29,11 +30,11 @@ bool SameComponents(const GameObject& obj, const std::vector<ObjectId>& ids) {
 }  // namespace
 
 UiSystem::UiSystem() : engine_(Engine::Current()), events_(*this) {
-    hooks_.push_back(engine_.AddFrameHook(FramePhase::AfterEvents, [this] { Layout(); }));
+    hooks_.push_back(engine_.AddFrameHook(FramePhase::AfterEvents, [this] { LayoutIfChanged(); }));
     hooks_.push_back(engine_.AddFrameHook(FramePhase::PointerEvents,
                                           [this] { events_.Process(engine_.Input().EventsThisFrame()); }));
     hooks_.push_back(engine_.AddFrameHook(FramePhase::AfterLateUpdate, [this] {
-        Layout();
+        LayoutIfChanged();
         lateLayoutFrame_ = engine_.clock.frameCount;
         lateLayoutVersion_ = GameObject::HierarchyVersion();
     }));
@@ -137,6 +138,59 @@ void UiSystem::Layout() {
         n.rectPass = pass_;
         LayoutChildren(root, n.rect);
     }
+    inputs_ = InputsHash();
+    inputsVersion_ = GameObject::HierarchyVersion();
+    inputsCanvasSize_ = canvasSize;
+    inputsKnown_ = true;
+}
+
+void UiSystem::LayoutIfChanged() {
+    if (inputsKnown_ && !canvasesStale_ && inputsVersion_ == GameObject::HierarchyVersion() &&
+        inputsCanvasSize_ == CanvasScaler::CanvasSize() && InputsHash() == inputs_) {
+        ++layoutSkips_;
+        return;
+    }
+    Layout();
+}
+
+uint64_t UiSystem::InputsHash() {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (const Ref<Canvas>& ref : Canvases()) {
+        const Canvas* c = ref.Get();
+        if (!c) continue;
+        const GameObject& root = *c->gameObject();
+        if (!RectTransform::IsRootCanvas(root)) continue;
+        const Vector3 at = root.WorldPosition();
+        for (float v : {at.x, at.y, at.z}) LayoutGroup::Mix(h, v);
+        HashTree(root, h);  // a root listed twice is hashed twice: the same every time
+    }
+    return h;
+}
+
+void UiSystem::HashTree(const GameObject& obj, uint64_t& h) {
+    using G = LayoutGroup;
+    G::Mix(h,
+           uint64_t{obj.isRect} | uint64_t{obj.activeSelf()} << 1 | uint64_t{obj.IsDestroyPending()} << 2 |
+               uint64_t{obj.ChildCount()} << 3);
+    const RectTransformData& d = obj.rect;
+    for (float v : {d.anchorMin.x, d.anchorMin.y, d.anchorMax.x, d.anchorMax.y, d.pivot.x, d.pivot.y,
+                    d.anchoredPosition.x, d.anchoredPosition.y, d.sizeDelta.x, d.sizeDelta.y,
+                    obj.transform.localPosition.x, obj.transform.localPosition.y})
+        G::Mix(h, v);
+    for (const LayoutGroup* g : NodeOf(obj).parts.layouts) {
+        G::Mix(h, uint64_t{g->enabled()});
+        if (!g->enabled()) continue;
+        g->HashSettings(h);
+        for (std::size_t i = 0; i < obj.ChildCount(); ++i) {
+            const auto* e = obj.Child(i)->GetComponent<LayoutElement>();
+            if (!e) continue;
+            G::Mix(h, uint64_t{e->enabled()} | uint64_t{e->ignoreLayout} << 1);
+            for (float v : {e->minWidth, e->minHeight, e->preferredWidth, e->preferredHeight, e->flexibleWidth,
+                            e->flexibleHeight})
+                G::Mix(h, v);
+        }
+    }
+    for (std::size_t i = 0; i < obj.ChildCount(); ++i) HashTree(*obj.Child(i), h);
 }
 
 void UiSystem::LayoutChildren(GameObject& obj, Rect rect) {

@@ -6,6 +6,13 @@
 //   - pointer-event phase: layout, then the frame's pointer events;
 //   - after the late updates: layout (what is drawn and what end-of-frame code reads);
 //   - on a window resize: layout.
+// The passes after the events and after the late updates are skipped when nothing a pass
+// reads changed since the last one: the hierarchy (GameObject::HierarchyVersion), the
+// canvases, the canvas size, and a hash of every UI object's rect data, local position,
+// active flag and child count, and of the layout groups' settings and their children's
+// layout elements. Game code writes those fields directly, so the hash is taken afresh
+// (a read-only walk, far cheaper than a pass); a pass on unchanged inputs would write
+// exactly what stands, so skipping it changes nothing.
 #pragma once
 
 #include <cstdint>
@@ -100,6 +107,10 @@ private:
     Node& NodeOf(const GameObject& obj);
     const std::vector<Ref<Canvas>>& Canvases();
     void LayoutChildren(GameObject& obj, Rect rect);
+    // A pass, unless its inputs are those the last pass left.
+    void LayoutIfChanged();
+    uint64_t InputsHash();
+    void HashTree(const GameObject& obj, uint64_t& h);
     void SyncPosition(GameObject& obj, Node& node, Rect parentRect);
 
     Engine& engine_;
@@ -116,6 +127,11 @@ private:
     uint64_t lateLayoutFrame_ = 0;  // the frame whose after-late-update pass ran last
     uint64_t lateLayoutVersion_ = 0;
     uint64_t layoutPasses_ = 0;
+    uint64_t layoutSkips_ = 0;
+    bool inputsKnown_ = false;  // inputs_ describes what the last pass left
+    uint64_t inputs_ = 0;
+    uint64_t inputsVersion_ = 0;
+    Vector2 inputsCanvasSize_;
     std::vector<const GameObject*> layoutRoots_;  // a pass's root canvases
     std::vector<Canvas*> sortedCanvases_;         // CollectGraphics's canvases in drawing order
     std::vector<GraphicEntry> drawEntries_;       // BuildDrawList's graphics
@@ -123,6 +139,8 @@ private:
 public:
     // Full layout passes so far (for tests and benchmarks).
     uint64_t LayoutPasses() const { return layoutPasses_; }
+    // Passes skipped because nothing they read had changed.
+    uint64_t LayoutSkips() const { return layoutSkips_; }
     // The draw list's graphics, kept from frame to frame so a frame allocates nothing.
     std::vector<GraphicEntry>& DrawEntries() { return drawEntries_; }
     uint64_t pass_ = 0;

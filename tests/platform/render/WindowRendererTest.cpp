@@ -1,5 +1,6 @@
 // The window backend: no display is a clear failure; on SDL's dummy video driver (a
 // window with no screen behind it) it paints, presents and reads back like a window.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -59,6 +60,48 @@ TEST(WindowRendererTest, OnTheDummyDriverItPaintsPresentsAndCaptures) {
     window.width = 120;
     window.height = 200;
     PaintPresentCapture(window);
+}
+
+// On the software path a frame that changed in a few places is shown by copying only those
+// areas to the window's surface: what the window holds afterwards is the whole new frame.
+TEST(WindowRendererTest, OnTheSoftwarePathOnlyTheRepaintedAreasAreShownAndTheWindowHoldsTheFrame) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+    WindowOptions window;
+    window.width = 120;
+    window.height = 200;
+    window.renderer = WindowOptions::Choice::Software;
+    auto result = RendererFactory::OpenWindow(window);
+    ASSERT_TRUE(result.renderer) << result.renderer.Why();
+    auto& r = static_cast<SdlWindowRenderer&>(**result.renderer);
+    auto list = Frame(120, 200, Color(0, 0, 1));
+    for (int i = 0; i < 6; ++i) list.items.push_back(Solid({10.0f + i * 16, 20, 12, 12}, Color(1, 0, 0)));
+    r.Draw(list);
+    ASSERT_TRUE(r.Present());
+    const uint64_t partial = r.Stats().presentsPartial;
+
+    std::get<ImageDraw>(list.items[2]).color = Color(0, 1, 0);
+    list.items.push_back(Solid({40, 150, 30, 30}, Color(1, 1, 1, 0.5f)));
+    r.Draw(list);
+    ASSERT_TRUE(r.Present());
+    EXPECT_EQ(r.Stats().presentsPartial, partial + 1);
+
+    const auto frame = r.Capture(std::nullopt);
+    ASSERT_TRUE(frame);
+    SDL_Surface* shown = SDL_GetWindowSurface(r.Window());
+    ASSERT_TRUE(shown);
+    RgbaImage onScreen(shown->w, shown->h);
+    SDL_LockSurface(shown);
+    ASSERT_EQ(SDL_ConvertPixels(shown->w, shown->h, shown->format->format, shown->pixels, shown->pitch,
+                                SDL_PIXELFORMAT_RGBA32, onScreen.pixels.data(), shown->w * 4),
+              0);
+    SDL_UnlockSurface(shown);
+    // The window's surface has no alpha of its own: compare colours.
+    for (int y = 0; y < frame->height; ++y)
+        for (int x = 0; x < frame->width; ++x) {
+            const Rgba8 want = frame->At(x, y), got = onScreen.At(x, y);
+            ASSERT_TRUE(want.r == got.r && want.g == got.g && want.b == got.b) << "at " << x << ", " << y;
+        }
+    EXPECT_TRUE(Near(onScreen.At(2 * 16 + 15, 25), kGreen));
 }
 
 // Runs where a display is there (the CI's virtual one, a desktop): the accelerated path.

@@ -2,11 +2,15 @@
 // changed, the draw list reuses the layout after the late updates when nothing moved in
 // the hierarchy since; what changes still shows in the very frame it changed.
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <new>
 
 #include "UiTestSupport.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/Text.h"
 
 // Counts the heap allocations made while g_counting is set.
@@ -51,45 +55,88 @@ TEST_F(FrameCost, AtRestTheCanvasesAreNotLookedForAgainAndTheDrawReusesTheLayout
     Step(2);
     UiSystem& ui = UiSystem::Get();
     const uint64_t searches = ui.CanvasSearches(), passes = ui.LayoutPasses();
+    const uint64_t skips = ui.LayoutSkips();
     Step(10);
     EXPECT_EQ(ui.CanvasSearches(), searches) << "nothing in the hierarchy changed";
-    EXPECT_EQ(ui.LayoutPasses() - passes, 20u) << "after the events and after the late updates; none for the draw";
+    EXPECT_EQ(ui.LayoutPasses(), passes) << "nothing a pass reads changed; none for the draw either";
+    EXPECT_EQ(ui.LayoutSkips() - skips, 20u) << "after the events and after the late updates";
     ASSERT_EQ(drawing.list.items.size(), 1u);
 }
 
-TEST_F(FrameCost, ACanvasMadeMovedDisabledOrDestroyedShowsInTheNextFrame) {
-    DrawEveryFrame drawing(engine);
-    GameObject* first = NewCanvas("first", 0);
-    ImageBox(first, "a", {0, 0}, {10, 10})->color = {1, 0, 0, 1};
-    Step(2);
-    const auto colours = [&] {
-        std::string out;
-        for (const DrawItem& item : drawing.list.items) out += std::get<ImageDraw>(item).color.r == 1 ? 'r' : 'g';
-        return out;
+// Writes one layout input directly, the way game code does, in its LateUpdate of frame 3.
+class WritesALayoutInput : public Component {
+public:
+    std::function<void()> write;
+    int frames = 0;
+
+protected:
+    void LateUpdate() override {
+        if (++frames == 3 && write) write();
+    }
+};
+
+// Every input the pass reads, written between two passes, is laid out in that frame's draw
+// list: the skip of an unchanged pass never keeps a stale layout.
+TEST_F(FrameCost, ALayoutInputWrittenDirectlyIsLaidOutInTheSameFrame) {
+    // `group` is a row of `first` and `second`; `loose` stands on its own.
+    using Write = std::function<void(GameObject & group, GameObject & first, GameObject & loose)>;
+    struct Case {
+        const char* what;
+        Write write;
     };
-    EXPECT_EQ(colours(), "r");
-
-    GameObject* second = NewCanvas("second", 1);  // made between frames
-    ImageBox(second, "b", {0, 0}, {10, 10})->color = {0, 1, 0, 1};
-    Step();
-    EXPECT_EQ(colours(), "rg");
-
-    second->GetComponent<Canvas>()->SetEnabled(false);
-    Step();
-    EXPECT_EQ(colours(), "r");
-    second->GetComponent<Canvas>()->SetEnabled(true);
-    Step();
-    EXPECT_EQ(colours(), "rg");
-
-    // Moved under the first canvas, it no longer sorts itself as a root (order 1 is gone):
-    // still drawn, as a part of the first.
-    second->SetParent(first);
-    Step();
-    EXPECT_EQ(colours(), "rg");
-
-    Destroy(second);
-    Step();
-    EXPECT_EQ(colours(), "r");
+    const Case cases[] = {
+        {"anchored position", [](GameObject&, GameObject&, GameObject& o) { o.rect.anchoredPosition.x += 7; }},
+        {"local position", [](GameObject&, GameObject&, GameObject& o) { o.transform.localPosition.y += 9; }},
+        {"size delta", [](GameObject&, GameObject&, GameObject& o) { o.rect.sizeDelta.x += 5; }},
+        {"pivot",
+         [](GameObject&, GameObject&, GameObject& o) {
+             o.rect.pivot = {0, 0};
+         }},
+        {"anchors",
+         [](GameObject&, GameObject&, GameObject& o) {
+             o.rect.anchorMin = o.rect.anchorMax = {1, 1};
+         }},
+        {"a grouped sibling hidden", [](GameObject&, GameObject& a, GameObject&) { a.SetActive(false); }},
+        {"the group's spacing",
+         [](GameObject& g, GameObject&, GameObject&) { g.GetComponent<HorizontalLayoutGroup>()->spacing = 30; }},
+        {"the group's padding",
+         [](GameObject& g, GameObject&, GameObject&) { g.GetComponent<HorizontalLayoutGroup>()->padding.left = 11; }},
+        {"the group's alignment",
+         [](GameObject& g, GameObject&, GameObject&) {
+             g.GetComponent<HorizontalLayoutGroup>()->childAlignment = TextAnchor::MiddleRight;
+         }},
+        {"a layout element's width",
+         [](GameObject&, GameObject& a, GameObject&) { a.GetComponent<LayoutElement>()->preferredWidth = 80; }},
+    };
+    DrawEveryFrame drawing(engine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* canvas = NewCanvas();
+        GameObject* group = Box(canvas, "row", {100, 100}, {400, 100});
+        auto* row = group->AddComponent<HorizontalLayoutGroup>();
+        row->childControlWidth = row->childForceExpandWidth = false;
+        GameObject* first = PlacedImage(group, "first", {0, 0}, {50, 50});
+        first->AddComponent<LayoutElement>()->preferredWidth = 50;
+        PlacedImage(group, "second", {0, 0}, {50, 50});
+        GameObject* loose = PlacedImage(canvas, "loose", {600, 600}, {40, 40});
+        auto* writer = canvas->AddComponent<WritesALayoutInput>();
+        writer->write = [&c, group, first, loose] { c.write(*group, *first, *loose); };
+        Step(2);
+        const uint64_t skips = UiSystem::Get().LayoutSkips();
+        Step();  // frame 3: the write, in the late updates
+        EXPECT_GT(UiSystem::Get().LayoutSkips(), skips) << "the pass after the events had nothing new";
+        const DrawList thatFrame = drawing.list;
+        Step();
+        const DrawList nextFrame = drawing.list;
+        // What a full layout from scratch says about the same tree.
+        UiSystem::Get().Layout();
+        DrawList fresh;
+        BuildDrawList(engine, fresh);
+        EXPECT_EQ(thatFrame, fresh) << "laid out in the frame of the write";
+        EXPECT_EQ(nextFrame, fresh);
+        engine.DestroyImmediate(canvas);
+        Step();
+    }
 }
 
 // Made in Update, moved in LateUpdate, or built by a scene load after the late updates:

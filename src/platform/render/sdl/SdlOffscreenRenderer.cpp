@@ -54,6 +54,7 @@ bool SdlOffscreenRenderer::BeginPaint(const DrawList& list) {
 bool SdlOffscreenRenderer::Present() {
     if (!presentPending_) return false;
     presentPending_ = false;
+    PresentDamage().Clear();  // a surface in memory: nothing to show
     ++stats_.presents;
     return true;
 }

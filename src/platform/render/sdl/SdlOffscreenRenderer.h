@@ -27,6 +27,7 @@ private:
     void FreeTarget();
     bool BeginPaint(const DrawList& list) override;
     SDL_Renderer* ReadTarget() override { return renderer_; }
+    bool KeepsFrame() const override { return surface_ != nullptr; }
 
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "platform/engine/Log.h"
+#include "platform/render/FrameDamage.h"
 #include "platform/render/sdl/TtfFonts.h"
 
 namespace {
@@ -97,6 +98,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, bool bakeTints, TtfFonts& fonts, 
 SdlPainter::~SdlPainter() = default;
 
 void SdlPainter::Paint(const DrawList& list) {
+    area_.reset();
     clip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     // A screen usually starts with an opaque background over all of it; clearing under
@@ -108,28 +110,137 @@ void SdlPainter::Paint(const DrawList& list) {
         SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
         SDL_RenderClear(renderer_);
     }
-    for (const auto& item : list.items) {
-        if (const auto* image = std::get_if<ImageDraw>(&item))
-            DrawImage(*image);
-        else
-            DrawText(std::get<TextDraw>(item));
-    }
+    DrawItems(list, nullptr);
     if (clip_) SDL_RenderSetClipRect(renderer_, nullptr);
     clip_.reset();
     if (++paints_ % kSweepEvery == 0) SweepSprites();
 }
 
+void SdlPainter::PaintAreas(const DrawList& list, std::span<const PixelRect> areas,
+                            const std::vector<PixelRect>& bounds) {
+    SDL_Rect target{};
+    SDL_RenderGetViewport(renderer_, &target);
+    const bool covered = CoversTarget(list, target.w, target.h);
+    for (const PixelRect& area : areas) {
+        if (IsEmpty(area)) continue;
+        area_ = area;
+        clip_.reset();
+        const SDL_Rect rect{area.x, area.y, area.width, area.height};
+        SDL_RenderSetClipRect(renderer_, &rect);
+        if (!covered) {
+            // What SDL_RenderClear writes, but only here (it would ignore the clip).
+            const Color& c = list.clearColor;
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+            SDL_RenderFillRect(renderer_, &rect);
+        }
+        DrawItems(list, bounds.size() == list.items.size() ? &bounds : nullptr);
+    }
+    area_.reset();
+    clip_.reset();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (++paints_ % kSweepEvery == 0) SweepSprites();
+}
+
+void SdlPainter::DrawItems(const DrawList& list, const std::vector<PixelRect>* bounds) {
+    for (std::size_t k = 0; k < list.items.size(); ++k) {
+        if (bounds && area_ && !Overlap((*bounds)[k], *area_)) continue;
+        const DrawItem& item = list.items[k];
+        if (const auto* image = std::get_if<ImageDraw>(&item))
+            DrawImage(*image);
+        else
+            DrawText(std::get<TextDraw>(item));
+    }
+}
+
+namespace {
+// The whole pixels SetClip clips to; empty for a clip with no area.
+PixelRect ClipPixels(const ScreenRect& clip) {
+    const ScreenRect r = Normalized(clip);
+    const int x0 = Round(r.x), y0 = Round(r.y), x1 = Round(r.x + r.width), y1 = Round(r.y + r.height);
+    return x1 > x0 && y1 > y0 ? PixelRect{x0, y0, x1 - x0, y1 - y0} : PixelRect{};
+}
+
+// Pixels a turned rectangle can reach: its corners' bounds and a pixel of slack around.
+PixelRect TurnedBounds(float x0, float y0, float x1, float y1, float rotation, Vector2 pivot) {
+    const double rad = rotation * std::numbers::pi / 180.0;
+    const auto cosA = static_cast<float>(std::cos(rad)), sinA = static_cast<float>(std::sin(rad));
+    float minX = std::numeric_limits<float>::max(), minY = minX;
+    float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
+    for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
+        const SDL_FPoint p = Rotated(x, y, pivot, cosA, sinA);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const int ix0 = static_cast<int>(std::floor(minX)) - 1, iy0 = static_cast<int>(std::floor(minY)) - 1;
+    const int ix1 = static_cast<int>(std::ceil(maxX)) + 1, iy1 = static_cast<int>(std::ceil(maxY)) + 1;
+    return {ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
+
+bool IsRadialPart(const ImageDraw& image) {
+    return image.type == ImageType::Filled && image.fillMethod == FillMethod::Radial360 && image.fillAmount < 1;
+}
+}  // namespace
+
+PixelRect SdlPainter::Bounds(const DrawItem& item) {
+    PixelRect b;
+    const std::optional<ScreenRect>* clip = nullptr;
+    if (const auto* image = std::get_if<ImageDraw>(&item)) {
+        clip = &image->clip;
+        if (ToByte(image->color.a) == 0) return {};
+        const ScreenRect r = Normalized(image->rect);
+        if (r.width <= 0 || r.height <= 0) return {};
+        if (image->sprite && (image->sprite->Width() <= 0 || image->sprite->Height() <= 0)) return {};
+        if (image->type == ImageType::Filled && image->fillAmount <= 0) return {};
+        float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+        if (image->type == ImageType::Sliced) {  // borders wider than the rectangle reach past it
+            const SpriteBorder& db = image->sliceBorder;
+            x0 = std::min(x0, x1 - db.right), x1 = std::max(x1, r.x + db.left);
+            y0 = std::min(y0, y1 - db.bottom), y1 = std::max(y1, r.y + db.top);
+        }
+        if (image->rotation == 0 && !IsRadialPart(*image))
+            b = {Round(x0), Round(y0), Round(x1) - Round(x0), Round(y1) - Round(y0)};
+        else
+            b = TurnedBounds(x0, y0, x1, y1, image->rotation, image->pivot);
+    } else {
+        const TextDraw& text = std::get<TextDraw>(item);
+        clip = &text.clip;
+        if (ToByte(text.color.a) == 0 || text.text.empty() || !fonts_.Available()) return {};
+        const TextLayoutResult& layout = LayoutOf(text);
+        const int size = layout.fontSize;
+        for (const auto& line : layout.lines)
+            for (const auto& run : line.runs) {
+                if (run.text.find_first_not_of(' ') == std::string::npos) continue;
+                TextEntry* entry = TextRun(run.text, size, run.bold);
+                if (!entry || entry->width == 0) continue;
+                const float x = std::round(text.rect.x + line.x + run.x), y = std::round(text.rect.y + line.y);
+                const auto w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
+                b = Union(b,
+                          text.rotation == 0 ? PixelRect{Round(x), Round(y), entry->width, entry->height}
+                                             : TurnedBounds(x, y, x + w, y + h, text.rotation, text.pivot));
+            }
+    }
+    if (*clip) b = Intersection(b, ClipPixels(**clip));
+    return IsEmpty(b) ? PixelRect{} : b;
+}
+
+bool SdlPainter::ClipsExactly(const DrawItem& item) const {
+    if (!bakeTints_) return false;
+    if (const auto* image = std::get_if<ImageDraw>(&item)) return image->rotation == 0 && !IsRadialPart(*image);
+    return std::get<TextDraw>(item).rotation == 0;
+}
+
 void SdlPainter::SetClip(const std::optional<ScreenRect>& clip) {
     if (clip == clip_) return;
     clip_ = clip;
-    if (!clip) {
+    std::optional<PixelRect> r = area_;
+    if (clip) r = area_ ? Intersection(ClipPixels(*clip), *area_) : ClipPixels(*clip);
+    if (!r) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const ScreenRect r = Normalized(*clip);
-    const int x0 = Round(r.x), y0 = Round(r.y), x1 = Round(r.x + r.width), y1 = Round(r.y + r.height);
     // An empty clip rectangle would mean "no clipping" to SDL; one pixel off screen clips all.
-    const SDL_Rect rect = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+    const SDL_Rect rect = !IsEmpty(*r) ? SDL_Rect{r->x, r->y, r->width, r->height} : SDL_Rect{-2, -2, 1, 1};
     SDL_RenderSetClipRect(renderer_, &rect);
 }
 

@@ -20,6 +20,7 @@
 
 #include "platform/render/LruCache.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/RgbaImage.h"
 #include "platform/render/TextLayout.h"
 #include "platform/ui/DrawList.h"
 
@@ -38,6 +39,19 @@ public:
 
     // Clears the current render target to the list's clear colour and draws every item.
     void Paint(const DrawList& list);
+    // Paints only inside `areas` (whole pixels inside the target), each as the whole frame
+    // would come out there: cleared, then every item reaching it (`bounds`, one per item, as
+    // Bounds gives them) drawn clipped to it. Leaves the rest of the target as it was.
+    void PaintAreas(const DrawList& list, std::span<const PixelRect> areas, const std::vector<PixelRect>& bounds);
+
+    // The pixels an item can touch when painted (its clip applied); empty for an item that
+    // draws nothing.
+    PixelRect Bounds(const DrawItem& item);
+    // Whether painting the item clipped to an area gives, inside it, exactly the pixels the
+    // unclipped item gives: one-to-one copies and fills do; turned pieces and radial fills
+    // (triangles) are painted whole, so an area that cuts one grows over it.
+    bool ClipsExactly(const DrawItem& item) const;
+    bool BakesTints() const { return bakeTints_; }
 
     // The layout a text gets when painted (from the cache when it was laid out before).
     const TextLayoutResult& LayoutOf(const TextDraw& text);
@@ -118,6 +132,7 @@ private:
     void DrawQuads(const Source& source, std::span<const Quad> quads, Color8 color, float rotation, Vector2 pivot);
     void DrawRadial(const Source& source, const ImageDraw& image, const ScreenRect& rect, float amount, Color8 color);
     void SetClip(const std::optional<ScreenRect>& clip);
+    void DrawItems(const DrawList& list, const std::vector<PixelRect>* bounds);
     // The source as a texture (for the GPU path and for turned pieces); null for none.
     SDL_Texture* TextureOf(const Source& source);
     SDL_Texture* SpriteTexture(const std::shared_ptr<const Sprite>& sprite);
@@ -135,6 +150,7 @@ private:
     LruCache<LayoutKey, TextLayoutResult, LayoutKeyHash> layouts_;
     LruCache<TintKey, TintEntry, TintKeyHash> tints_;
     std::optional<ScreenRect> clip_;
+    std::optional<PixelRect> area_;  // PaintAreas: the area being painted
     uint64_t paints_ = 0;
     uint64_t nextTextSerial_ = 1;
     std::vector<Quad> quads_;  // reused from image to image

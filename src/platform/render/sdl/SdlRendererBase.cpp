@@ -30,13 +30,63 @@ void SdlRendererBase::Draw(const DrawList& list) {
         lastChanged_ = false;
         return;
     }
-    painter_->Paint(list);
+    const Vector2Int size = OutputSize();
+    const bool bakes = painter_->BakesTints();
+    FrameDamage& damage = damage_;
+    damage.Clear();
+    if (bakes && painted_ && !invalid_ && KeepsFrame()) {
+        DamageBetween(
+            last_, lastBounds_, list, nextBounds_, [this](const DrawItem& item) { return painter_->Bounds(item); },
+            size, damage);
+        GrowOverInexactItems(list, damage, size);
+    } else {
+        damage.whole = true;
+        nextBounds_.resize(bakes ? list.items.size() : 0);
+        for (std::size_t k = 0; k < nextBounds_.size(); ++k) nextBounds_[k] = painter_->Bounds(list.items[k]);
+    }
+    if (damage.whole) {
+        painter_->Paint(list);
+        stats_.pixelsPainted += static_cast<uint64_t>(size.x) * static_cast<uint64_t>(std::max(size.y, 0));
+    } else if (!damage.Empty()) {
+        painter_->PaintAreas(list, damage.rects, nextBounds_);
+        ++stats_.framesPartial;
+        for (const PixelRect& r : damage.rects) stats_.pixelsPainted += static_cast<uint64_t>(Area(r));
+    }
     last_ = list;
+    std::swap(lastBounds_, nextBounds_);
     painted_ = true;
     invalid_ = false;
+    if (damage.Empty()) {  // only what shows nothing changed
+        lastChanged_ = false;
+        ++stats_.framesSkipped;
+        return;
+    }
+    if (damage.whole)
+        presentDamage_.whole = true;
+    else
+        for (const PixelRect& r : damage.rects) AddDamage(presentDamage_, r, size);
+    SettleDamage(presentDamage_, size);
     lastChanged_ = true;
     presentPending_ = true;
     ++stats_.framesDrawn;
+}
+
+void SdlRendererBase::GrowOverInexactItems(const DrawList& list, FrameDamage& damage, Vector2Int size) {
+    const PixelRect frame{0, 0, size.x, size.y};
+    for (bool grown = !damage.Empty(); grown && !damage.whole;) {
+        grown = false;
+        for (std::size_t k = 0; k < list.items.size(); ++k) {
+            if (painter_->ClipsExactly(list.items[k])) continue;
+            const PixelRect b = Intersection(nextBounds_[k], frame);
+            if (IsEmpty(b)) continue;
+            for (PixelRect& r : damage.rects)
+                if (Overlap(r, b) && !Contains(r, b)) {
+                    r = Union(r, b);
+                    grown = true;
+                }
+        }
+        if (grown) SettleDamage(damage, size);
+    }
 }
 
 std::optional<RgbaImage> SdlRendererBase::Capture(std::optional<PixelRect> area) {

@@ -195,6 +195,8 @@ bool SdlWindowRenderer::MakeFrameTexture(Vector2Int size) {
         SDL_SetRenderTarget(renderer_, nullptr);
         return false;
     }
+    // A plain copy to the window: the frame is what shows, whatever its alpha.
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     frameSize_ = size;
     return true;
 }
@@ -216,17 +218,35 @@ bool SdlWindowRenderer::BeginPaint(const DrawList&) {
 }
 
 bool SdlWindowRenderer::Present() {
+    bool exposed = false;
     if (exposed_.exchange(false) && painted_) {
-        presentPending_ = true;
+        presentPending_ = exposed = true;
         if (!frame_ && !backBufferHoldsFrame_) invalid_ = true;  // nothing kept to show again
     }
     if (!presentPending_ || !painted_ || (!frame_ && !backBufferHoldsFrame_)) return false;
-    if (frame_) {
+    FrameDamage& damage = PresentDamage();
+    if (frame_ && !accelerated_ && !exposed && !damage.whole && !damage.rects.empty()) {
+        // The window's surface still shows the last frame: copy and send only what changed.
         SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        updateRects_.clear();
+        for (const PixelRect& r : damage.rects) {
+            const SDL_Rect rect{r.x, r.y, r.width, r.height};
+            SDL_RenderCopy(renderer_, frame_, &rect, &rect);
+            updateRects_.push_back(rect);
+        }
+        SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurfaceRects(window_, updateRects_.data(), static_cast<int>(updateRects_.size()));
+        SDL_SetRenderTarget(renderer_, frame_);
+        ++stats_.presentsPartial;
+    } else {
+        if (frame_) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        }
+        SDL_RenderPresent(renderer_);
+        if (frame_) SDL_SetRenderTarget(renderer_, frame_);
     }
-    SDL_RenderPresent(renderer_);
-    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+    damage.Clear();
     backBufferHoldsFrame_ = false;  // after a present its contents are undefined
     presentPending_ = false;
     ++stats_.presents;

@@ -1,19 +1,24 @@
 // A desktop window drawn with SDL's renderer: the accelerated one with vsync when there
 // is one, else the software one. Frames are painted into a texture the size of the
 // window and copied to the screen on Present, so an unchanged frame can be shown again
-// (the window was uncovered) and read back without painting it again.
+// (the window was uncovered) and read back without painting it again. On SDL's software
+// renderer a frame that repainted only some areas shows only those: they are copied to
+// the window's surface and only they are sent to the display; the whole frame is shown
+// after a full repaint or when the window was uncovered.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/sdl/RendererFactory.h"
 #include "platform/render/sdl/SdlRendererBase.h"
 
 struct SDL_Window;
 struct SDL_Texture;
+struct SDL_Rect;
 union SDL_Event;
 
 class SdlWindowRenderer : public SdlRendererBase {
@@ -43,6 +48,7 @@ private:
     explicit SdlWindowRenderer(const RendererOptions& options);
     bool BeginPaint(const DrawList& list) override;
     SDL_Renderer* ReadTarget() override;
+    bool KeepsFrame() const override { return frame_ != nullptr; }
     bool MakeFrameTexture(Vector2Int size);
     static int WatchEvents(void* self, SDL_Event* event);
 
@@ -59,6 +65,7 @@ private:
     bool accelerated_ = false;
     bool backBufferHoldsFrame_ = false;  // only matters without a frame texture
     std::string backendName_;
+    std::vector<SDL_Rect> updateRects_;  // Present's areas, kept from frame to frame
     // Set from SDL's event watch, read on the next Draw or Present.
     std::atomic<bool> exposed_{false};
     std::atomic<bool> targetsLost_{false};
