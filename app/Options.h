@@ -25,6 +25,7 @@ struct AppOptions {
     std::string record;           // write the run's input here as a replayable script
     long botMoves = 0;            // the soak bot plays this many moves (0: no bot)
     std::string dumpAtExit;       // write the game's dump here when the run ends
+    std::string confirmFile;      // the bot appends a line here after every move (needs --bot)
 
     static constexpr int kMinWindow = 120, kMaxWindow = 8192;  // pixels, either side
     static constexpr int kMaxFps = 240;
