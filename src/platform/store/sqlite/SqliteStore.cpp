@@ -192,7 +192,17 @@ Expected<SqliteStore::Found> SqliteStore::OpenFile() {
         if (found && !found->unfit) found = Failure("the file is read-only");
         return found;
     }
-    if (!found || found->unfit) return found;
+    // Not damage, yet the file cannot be used here as it is (a folder that cannot be
+    // written: neither the log nor its index can be made beside the file). The player's
+    // entries are read as they are, and the session goes on from them in memory.
+    const auto readAsItIs = [this](const std::string& why) -> Expected<Found> {
+        Expected<Found> read = ReadWithoutChanging();
+        if (!read) return Failure(why + "; nor can it be read: " + read.Why());
+        if (read->unfit) return read;
+        return Failure(why);
+    };
+    if (!found) return readAsItIs(found.Why());
+    if (found->unfit) return found;
 
     if (sqlite3_db_readonly(db_, "main") == 1) {
         // The player's entries are read; they stay untouched on disk.
@@ -201,7 +211,11 @@ Expected<SqliteStore::Found> SqliteStore::OpenFile() {
         return found;
     }
     // Everything from here on is for the game's own file (or a new, empty one).
-    if (Expected<> configured = Configure(); !configured) return Judge(configured.Why());
+    if (Expected<> configured = Configure(); !configured) {
+        Expected<Found> judged = Judge(configured.Why());
+        if (judged || found->empty) return judged;
+        return readAsItIs(judged.Why());
+    }
     found = LoadEntries();
     if (found && !found->unfit) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return found;
