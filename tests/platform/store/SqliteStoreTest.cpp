@@ -173,6 +173,8 @@ TEST_F(SqliteStoreTest, ADamagedFileIsSetAsideWithItsBytesAndAFreshStoreStarts) 
             auto store = Open();
             EXPECT_TRUE(store->IsPersistent());
             EXPECT_TRUE(log.Contains(LogLevel::Error, "damaged"));
+            // One line of the log, however many findings the integrity check lists.
+            for (const auto& entry : log.Entries()) EXPECT_EQ(entry.text.find('\n'), std::string::npos) << entry.text;
             EXPECT_TRUE(store->Entries().empty());
             store->SetInt("count_launch", 1);
         }

@@ -66,6 +66,19 @@ std::string FileUri(const std::filesystem::path& path) {
     return uri;
 }
 
+// The integrity check's findings come one a line; the log gets them on one.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n' || c == '\r') {
+            if (!out.empty() && out.back() != ' ') out += "; ";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 bool IsDamage(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -242,7 +255,7 @@ Expected<SqliteStore::Found> SqliteStore::Examine() {
     }
     sqlite3_finalize(check);
     if (rc != SQLITE_OK) return Judge(ErrorText());
-    if (verdict != "ok") return Found{true, "damaged (integrity check: " + verdict + ")"};
+    if (verdict != "ok") return Found{true, "damaged (integrity check: " + OneLine(verdict) + ")"};
 
     // The game's store holds its table as the game creates it and nothing else but the
     // table's key index; a file with no schema at all is a new one. Anything else was
