@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/GameDump.h"
 #include "board/Block.h"
 #include "board/Cell.h"
@@ -287,8 +289,10 @@ void Bot::Confirm(long move) {
     std::string stored;
     if (const ProgressManager* pm = ProgressManager::Inst()) stored = Host::Store().GetString(pm->dataName, "");
     const std::string line = std::to_string(move) + " " + (stored.empty() ? "-" : stored) + "\n";
-    if (std::fwrite(line.data(), 1, line.size(), confirm_.get()) != line.size() || std::fflush(confirm_.get()) != 0)
-        Fail("the confirm file takes its line: writing it failed");
+    // One write of the whole line, past the stream's buffer: a kill leaves it whole or cuts
+    // it short, never splits it over writes.
+    const ssize_t written = ::write(::fileno(confirm_.get()), line.data(), line.size());
+    if (written != static_cast<ssize_t>(line.size())) Fail("the confirm file takes its line: writing it failed");
 }
 
 Bot::State Bot::BeforeFrame() {

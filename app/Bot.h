@@ -18,9 +18,9 @@
 //
 // With ConfirmTo (--confirm-file) it appends one line to a file once the game has settled
 // at the start ("0 RECORD") and after every move that passed its checks ("N RECORD"): the
-// move's number and the record text the store holds then, or "-" for none. A line is
-// written and flushed to the system before the next move begins, so after the process is
-// killed the file's last line is the newest state the game had saved and the bot confirmed.
+// move's number and the record text the store holds then, or "-" for none. A line goes to
+// the system in one write before the next move begins, so after the process is killed the
+// file's last whole line is the newest state the game had saved and the bot confirmed.
 #pragma once
 
 #include <chrono>

@@ -41,6 +41,7 @@ RANDOM=$seed
 work=$(mktemp -d)
 keep=0
 trap '[[ $keep == 1 ]] || rm -rf "$work"' EXIT
+trap 'echo "crash: round $r: a command failed at line $LINENO (exit $?); the folders are kept in $work"; keep=1' ERR
 start=$SECONDS
 kills=0 checked=0 lost=0 next=0 early=0 moves=0
 r=0
@@ -51,13 +52,15 @@ fail() {
   exit 1
 }
 
-# The stored record of a data folder ("-" for none), or the round fails.
+# rec=the stored record of a data folder ("-" for none), or the round fails.
 record_of() {
-  local dir=$1 out err
-  if [[ ! -e $dir/store.sqlite ]]; then echo "-"; return; fi
-  if out=$("$save" --data-dir "$dir" export 2>"$work/export.err"); then echo "$out"; return; fi
+  local dir=$1 err
+  rec="-"
+  [[ -e $dir/store.sqlite ]] || return 0
+  if rec=$("$save" --data-dir "$dir" export 2>"$work/export.err"); then return 0; fi
+  rec="-"
   err=$(cat "$work/export.err")
-  [[ $err == *"no record"* || $err == *"no stored record"* ]] && { echo "-"; return; }
+  [[ $err == *"no record under"* ]] && return 0
   fail "mirabloc-save export fails on $dir: $err"
 }
 
@@ -89,23 +92,26 @@ for ((r = 1; r <= rounds; r++)); do
     [[ -e $data/store.sqlite-wal ]] && cp "$data/store.sqlite-wal" "$work/scratch/"
     verdict=$(sqlite3 "$work/scratch/store.sqlite" 'PRAGMA integrity_check' 2>&1) || true
     [[ $verdict == ok ]] || fail "the store fails its integrity check: $verdict"
-    tables=$(sqlite3 "$work/scratch/store.sqlite" .tables 2>&1)
+    tables=$(sqlite3 "$work/scratch/store.sqlite" .tables 2>&1) || fail "sqlite3 cannot list the tables: $tables"
     [[ -z $tables || $tables == entries ]] || fail "the store holds other tables: $tables"
   fi
 
   # The record: decodes, and is the last confirmed one or the next.
-  stored=$(record_of "$data")
+  record_of "$data"
+  stored=$rec
   if [[ $stored != "-" ]]; then
     "$save" check <<<"$stored" >/dev/null 2>"$work/check.err" || fail "the record does not decode: $(cat "$work/check.err")"
   fi
   lines=0
   [[ -s $confirm ]] && lines=$(wc -l <"$confirm")
   if ((lines == 0)); then
-    last=-1 lastRecord=$(record_of "$before")
+    record_of "$before"
+    last=-1 lastRecord=$rec
     early=$((early + 1))
   else
-    last=$(tail -n 1 "$confirm" | cut -d' ' -f1)
-    lastRecord=$(tail -n 1 "$confirm" | cut -d' ' -f2)
+    # Whole lines only: a line the kill cut short was not confirmed.
+    last=$(head -n "$lines" "$confirm" | tail -n 1 | cut -d' ' -f1)
+    lastRecord=$(head -n "$lines" "$confirm" | tail -n 1 | cut -d' ' -f2)
   fi
   verdict="the last confirmed (move $last)"
   ((last < 0)) && verdict="the record the round started with (nothing confirmed yet)"
@@ -115,7 +121,7 @@ for ((r = 1; r <= rounds; r++)); do
     "$game" "${bot[@]}" --seed "$roundSeed" --data-dir "$work/again" --bot $((last + 1 > 0 ? last + 1 : 1)) \
       --confirm-file "$work/again.txt" >/dev/null 2>"$work/again.err" ||
       fail "the round played again fails: $(grep -v '^\[info\]' "$work/again.err" | tail -5)"
-    head -n "$lines" "$work/again.txt" | cmp -s - "$confirm" ||
+    cmp -s <(head -n "$lines" "$work/again.txt") <(head -n "$lines" "$confirm") ||
       fail "the round played again confirms other records than the killed run (the bot is not repeatable)"
     nextRecord=$(sed -n "$((last + 2))p" "$work/again.txt" | cut -d' ' -f2)
     rm -f "$work/again.txt"
@@ -124,7 +130,7 @@ for ((r = 1; r <= rounds; r++)); do
       ((last < 0)) && verdict="the record of the settled start (confirmed as move 0 when played again)"
       next=$((next + 1))
     else
-      older=$(awk -v rec="$stored" '$2 == rec {m = $1} END {print m}' "$confirm")
+      older=$(head -n "$lines" "$confirm" | awk -v rec="$stored" '$2 == rec {m = $1} END {print m}')
       if [[ -n $older ]]; then
         lost=$((lost + last - older))
         fail "the store holds the record of move $older, the game had confirmed move $last: $((last - older)) moves lost"
