@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -64,6 +65,31 @@ std::string FileUri(const std::filesystem::path& path) {
         }
     }
     return uri;
+}
+
+// Whether the log's index (`-shm`) describes the log (`-wal`) beside it, as SQLite lays
+// them out: the index starts with two equal copies of a 48-byte header (set up: byte 12;
+// the log's salts: the native words at 32 and 36), the log with a 32-byte header (its
+// salts: the big-endian words at 16 and 20). A game killed as it started its log over
+// leaves an index of the old log; a read-only connection cannot rebuild it and gives up
+// only after some seconds of retrying.
+bool IndexDescribesLog(const std::filesystem::path& shm, const std::filesystem::path& wal) {
+    const auto head = [](const std::filesystem::path& path, std::size_t n) {
+        std::string bytes(n, '\0');
+        std::ifstream in(path, std::ios::binary);
+        in.read(bytes.data(), static_cast<std::streamsize>(n));
+        return in.gcount() == static_cast<std::streamsize>(n) ? bytes : std::string();
+    };
+    const std::string index = head(shm, 96), log = head(wal, 32);
+    if (index.empty() || log.empty()) return false;
+    if (index.compare(0, 48, index, 48, 48) != 0 || index[12] == 0) return false;
+    for (int i = 0; i < 2; ++i) {
+        std::uint32_t indexSalt = 0, logSalt = 0;
+        std::memcpy(&indexSalt, index.data() + 32 + 4 * i, 4);
+        for (int b = 0; b < 4; ++b) logSalt = (logSalt << 8) | static_cast<unsigned char>(log[16 + 4 * i + b]);
+        if (indexSalt != logSalt) return false;
+    }
+    return true;
 }
 
 // The integrity check's findings come one a line; the log gets them on one.
@@ -147,10 +173,17 @@ Expected<SqliteStore::Found> SqliteStore::ReadWithoutChanging() {
     if (!HasLogContent()) return ReadFile(FileUri(path_) + "?mode=ro&immutable=1");
     // A log with writes in it (the game runs, or did not quit cleanly) is read through
     // its index, which every connection to the file shares.
-    if (Exists(WithSuffix(path_, "-shm"))) return ReadFile(FileUri(path_) + "?mode=ro&readonly_shm=1");
-    // A log without its index (files copied without it): reading would create the index.
-    // No connection has the file open (each keeps the index), so a copy of the two is
-    // the store as it stands; the copy is read in a private folder and removed.
+    if (Exists(WithSuffix(path_, "-shm")) && IndexDescribesLog(WithSuffix(path_, "-shm"), WithSuffix(path_, "-wal"))) {
+        Expected<Found> shared = ReadFile(FileUri(path_) + "?mode=ro&readonly_shm=1");
+        // An index that cannot be used read-only all the same: the copy below reads the
+        // store instead.
+        if (shared || (sqlite3_extended_errcode(db_) & 0xff) != SQLITE_PROTOCOL) return shared;
+    }
+    // A log without its index (files copied without it), or with an index that is not
+    // the log's (see IndexDescribesLog):
+    // reading would create or rebuild the index. No connection has the file open (each
+    // keeps the index), so a copy of the two is the store as it stands; the copy is read
+    // in a private folder and removed.
     std::string pattern = (std::filesystem::temp_directory_path() / "mb_store_read_XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         return Failure("no private folder to read the log in: " + std::string(std::strerror(errno)));
