@@ -272,6 +272,12 @@ int RunApp(const AppOptions& given) {
             std::make_unique<bot::Bot>(engine, events.scripted, o.botMoves, o.seed,
                                        MakeScriptWorld(engine, *backends.renderer, dump, backends).dump, failureDump);
         loop.bot = soak.get();
+        if (!o.confirmFile.empty()) {
+            if (auto opened = soak->ConfirmTo(o.confirmFile); !opened) {
+                Say(opened.Why());
+                return kUsageExitCode;
+            }
+        }
     }
     loop.recorder = recorder.get();
     const int exitCode = loop.Run();

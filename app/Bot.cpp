@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/GameDump.h"
 #include "board/Block.h"
 #include "board/Cell.h"
@@ -275,11 +277,34 @@ void Bot::Then(std::function<void()> call) {
     steps_.push_back(std::move(s));
 }
 
+Expected<> Bot::ConfirmTo(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (!f) return Failure("--confirm-file: cannot open \"" + path + "\" to append to it");
+    confirm_.reset(f);
+    return {};
+}
+
+void Bot::Confirm(long move) {
+    if (!confirm_) return;
+    std::string stored;
+    if (const ProgressManager* pm = ProgressManager::Inst()) stored = Host::Store().GetString(pm->dataName, "");
+    const std::string line = std::to_string(move) + " " + (stored.empty() ? "-" : stored) + "\n";
+    // One write of the whole line, past the stream's buffer: a kill leaves it whole or cuts
+    // it short, never splits it over writes.
+    const ssize_t written = ::write(::fileno(confirm_.get()), line.data(), line.size());
+    if (written != static_cast<ssize_t>(line.size())) Fail("the confirm file takes its line: writing it failed");
+}
+
 Bot::State Bot::BeforeFrame() {
     while (state_ == State::Running) {
         if (steps_.empty()) {
             if (inMove_ && !FinishMove()) break;
             inMove_ = false;
+            if (!confirmedStart_) {
+                confirmedStart_ = true;
+                Confirm(0);  // the state the game started with, once it settled
+                if (state_ != State::Running) break;
+            }
             if (moves_ >= target_) {
                 state_ = State::Done;
                 break;
@@ -372,7 +397,8 @@ bool Bot::FinishMove() {
     ++moves_;
     ++byKind_[static_cast<int>(kind_)];
     moveSeconds_.push_back(seconds);
-    return true;
+    Confirm(moves_);
+    return state_ == State::Running;
 }
 
 // A window or card that waits for the player: the bot answers it as a player would.

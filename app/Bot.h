@@ -15,17 +15,26 @@
 //
 // Deterministic for a seed: its own generator draws from the run's seed, the game's
 // generator is left to the game.
+//
+// With ConfirmTo (--confirm-file) it appends one line to a file once the game has settled
+// at the start ("0 RECORD") and after every move that passed its checks ("N RECORD"): the
+// move's number and the record text the store holds then, or "-" for none. A line goes to
+// the system in one write before the next move begins, so after the process is killed the
+// file's last whole line is the newest state the game had saved and the bot confirmed.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Expected.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Math.h"
 
@@ -73,6 +82,8 @@ public:
     const std::string& error() const { return error_; }
     // The report: moves by kind, games, scores, lines, time per move, memory.
     std::string Report() const;
+    // Appends the confirmed moves to this file from now on (see the top), or why it cannot.
+    Expected<> ConfirmTo(const std::string& path);
 
 private:
     enum class Kind { Trace, Boost, Undo, Restart, Continue, Decline, Result, Window, Pause, Ad, Wait, Count };
@@ -101,6 +112,7 @@ private:
     bool PlanBoost();
     void PlanWindow();
     static const char* KindName(Kind k);
+    void Confirm(long move);  // one line to the confirm file, if any
 
     Engine& engine_;
     ScriptedEventSource& events_;
@@ -137,6 +149,9 @@ private:
     std::vector<int> finishedScores_;
     std::vector<double> moveSeconds_;
     long startKb_ = 0, startPeakKb_ = 0;
+
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> confirm_{nullptr, &std::fclose};
+    bool confirmedStart_ = false;
 };
 
 // Resident and peak memory of this process in KiB (0 where the system does not say).

@@ -76,6 +76,7 @@ Expected<CommandLine> ParseOptions(int argc, const char* const* argv) {
         {"--record", "Write every input of the run to this file, as a script that replays it", {}},
         {"--bot", "The soak bot plays this many moves through the pointer (1 to 100000000)", {}},
         {"--dump-at-exit", "Write the running game as JSON to this file when the run ends", {}},
+        {"--confirm-file", "The bot appends each move's number and stored record to this file", {}},
     };
     for (Valued& v : valued) v.option = app.add_option(v.name, v.text, v.help);
     app.add_flag("--headless", out.headless, "Run without a window, at a fixed step, as fast as possible");
@@ -139,6 +140,8 @@ Expected<CommandLine> ParseOptions(int argc, const char* const* argv) {
             out.botMoves = *moves;
         } else if (name == "--dump-at-exit") {
             out.dumpAtExit = text;
+        } else if (name == "--confirm-file") {
+            out.confirmFile = text;
         }
         if (!checked) return usage(checked.Why());
     }
@@ -148,5 +151,7 @@ Expected<CommandLine> ParseOptions(int argc, const char* const* argv) {
     }
     if (out.botMoves > 0 && !out.script.empty())
         return usage("--bot and --script: the bot plays on its own (record its run with --record)");
+    if (!out.confirmFile.empty() && out.botMoves == 0)
+        return usage("--confirm-file: only the bot confirms its moves (give --bot)");
     return line;
 }

@@ -27,9 +27,10 @@ struct AppOptions {
     // The window's renderer: "auto" (the GPU's, unless its OpenGL is a software
     // rasteriser), "gl" or "software" (--software-render is the same as "software").
     std::string renderer = "auto";
-    std::string record;      // write the run's input here as a replayable script
-    long botMoves = 0;       // the soak bot plays this many moves (0: no bot)
-    std::string dumpAtExit;  // write the game's dump here when the run ends
+    std::string record;       // write the run's input here as a replayable script
+    long botMoves = 0;        // the soak bot plays this many moves (0: no bot)
+    std::string dumpAtExit;   // write the game's dump here when the run ends
+    std::string confirmFile;  // the bot appends a line here after every move (needs --bot)
 
     static constexpr int kMinWindow = 120, kMaxWindow = 8192;  // pixels, either side
     static constexpr int kMaxFps = 240;

@@ -23,6 +23,8 @@ packages=(
   desktop-file-utils appstream dpkg-dev
   # comparing the dumps of a recorded run and its replay (.ci/checks/replay.sh)
   jq
+  # the store's integrity check after each kill (.ci/checks/crash.sh)
+  sqlite3
 )
 # Extra packages for the CI-only checks (tools/nrbf-reference, the reference formatter) are opt-in.
 if [[ "${MB_WITH_ORACLE:-0}" == "1" ]]; then

@@ -67,9 +67,9 @@ TEST(AppOptions, ValuesAndHelp) {
     auto h = Parse({"--help"});
     ASSERT_TRUE(h);
     ASSERT_TRUE(h->help);
-    for (const char* opt :
-         {"--data-dir", "--lang", "--seed", "--headless", "--script", "--scene", "--window", "--ads", "--fps",
-          "--frames", "--software-render", "--assets", "--renderer", "--record", "--bot", "--dump-at-exit"})
+    for (const char* opt : {"--data-dir", "--lang", "--seed", "--headless", "--script", "--scene", "--window", "--ads",
+                            "--fps", "--frames", "--software-render", "--assets", "--renderer", "--record", "--bot",
+                            "--dump-at-exit", "--confirm-file"})
         EXPECT_NE(h->help->find(opt), std::string::npos) << opt;
 
     // The bot plays on its own: a script beside it is bad usage.
@@ -86,6 +86,9 @@ TEST(AppOptions, ValuesAndHelp) {
     EXPECT_EQ(soak->options.botMoves, 100000000);
     EXPECT_EQ(soak->options.record, "/tmp/r.txt");
     EXPECT_EQ(soak->options.dumpAtExit, "/tmp/end.json");
+    auto confirmed = Parse({"--bot", "5", "--confirm-file", "/tmp/c.txt"});
+    ASSERT_TRUE(confirmed) << confirmed.Why();
+    EXPECT_EQ(confirmed->options.confirmFile, "/tmp/c.txt");
 }
 
 TEST(AppOptions, EveryBadValueIsRefusedWithAShortMessageNamingTheOption) {
@@ -130,6 +133,8 @@ TEST(AppOptions, EveryBadValueIsRefusedWithAShortMessageNamingTheOption) {
         {{"--renderer", "gl", "--software-render"}, "--software-render: contradicts --renderer gl"},
         {{"--record", ""}, "--record: the value is empty"},
         {{"--dump-at-exit", ""}, "--dump-at-exit: the value is empty"},
+        {{"--confirm-file", ""}, "--confirm-file: the value is empty"},
+        {{"--confirm-file", "/tmp/c.txt"}, "--confirm-file: only the bot confirms its moves"},
         {{"--bot", "0"}, "--bot: expected a whole number from 1 to 100000000, got \"0\""},
         {{"--bot", "ten"}, "--bot: expected a whole number"},
     };

@@ -71,6 +71,32 @@ TEST_F(SqliteReadOnlyTest, EveryStateOfTheGamesFileIsReadAndLeftAsItIs) {
         {"the game running", [this] { return Game(File()); }, false},
         {"left by a killed game", [this] { return KilledGame(true); }, false},
         {"copied without the log's index", [this] { return KilledGame(false); }, false},
+        {"killed as its log started over: the log's header written, its index not yet",
+         [this] {
+             std::string header;
+             {
+                 auto game = Game(File());
+                 header = ReadBytes(Side(File(), "-wal")).substr(0, 32);
+             }
+             WriteBytes(Side(File(), "-wal"), header);
+             WriteBytes(Side(File(), "-shm"), std::string(32768, '\0'));
+             return nullptr;
+         },
+         false},
+        {"killed as its log started over: the new log's header written, its index still the old log's",
+         [this] {
+             std::string header, index;
+             {
+                 auto game = Game(File());
+                 header = ReadBytes(Side(File(), "-wal")).substr(0, 32);
+                 index = ReadBytes(Side(File(), "-shm"));
+             }
+             header[16] = static_cast<char>(header[16] ^ 0x5a);  // a new log: new salts
+             WriteBytes(Side(File(), "-wal"), header);
+             WriteBytes(Side(File(), "-shm"), index);
+             return nullptr;
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

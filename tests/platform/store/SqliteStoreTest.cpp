@@ -106,6 +106,33 @@ TEST_F(SqliteStoreTest, AReadOnlyStoreIsReadAndLeftUntouched) {
     }
 }
 
+// The file may be written but the folder may not: its log cannot be made beside it. The
+// session starts from the player's entries (not from nothing) and keeps the file as it is.
+TEST_F(SqliteStoreTest, AWritableStoreInAFolderThatCannotBeWrittenIsReadAndLeftUntouched) {
+    MakeStoreWithEntries();
+    const std::string before = ReadBytes(File());
+    log.Clear();
+    {
+        ObeyPermissions obey;
+        fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+        if (!FolderRefusesWrites(folder.Path())) GTEST_SKIP() << "cannot make a read-only folder here";
+        auto store = Open();
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "starting from the entries it could read"));
+        ExpectTheEntries(*store);
+        store->SetInt("count_launch", 7);
+        EXPECT_EQ(store->GetInt("count_launch"), 7);
+        store.reset();
+        EXPECT_EQ(ReadBytes(File()), before);
+        EXPECT_FALSE(fs::exists(WithWal(File())));
+    }
+    fs::permissions(folder.Path(), fs::perms::owner_all);
+    auto again = Open();
+    EXPECT_TRUE(again->IsPersistent());
+    ExpectTheEntries(*again);
+}
+
 // A file with its middle pages overwritten: the header still says "database", the check
 // finds the damage.
 std::string DamagedDatabase(const fs::path& scratch) {
@@ -146,6 +173,8 @@ TEST_F(SqliteStoreTest, ADamagedFileIsSetAsideWithItsBytesAndAFreshStoreStarts) 
             auto store = Open();
             EXPECT_TRUE(store->IsPersistent());
             EXPECT_TRUE(log.Contains(LogLevel::Error, "damaged"));
+            // One line of the log, however many findings the integrity check lists.
+            for (const auto& entry : log.Entries()) EXPECT_EQ(entry.text.find('\n'), std::string::npos) << entry.text;
             EXPECT_TRUE(store->Entries().empty());
             store->SetInt("count_launch", 1);
         }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -64,6 +65,44 @@ std::string FileUri(const std::filesystem::path& path) {
         }
     }
     return uri;
+}
+
+// Whether the log's index (`-shm`) describes the log (`-wal`) beside it, as SQLite lays
+// them out: the index starts with two equal copies of a 48-byte header (set up: byte 12;
+// the log's salts: the native words at 32 and 36), the log with a 32-byte header (its
+// salts: the big-endian words at 16 and 20). A game killed as it started its log over
+// leaves an index of the old log; a read-only connection cannot rebuild it and gives up
+// only after some seconds of retrying.
+bool IndexDescribesLog(const std::filesystem::path& shm, const std::filesystem::path& wal) {
+    const auto head = [](const std::filesystem::path& path, std::size_t n) {
+        std::string bytes(n, '\0');
+        std::ifstream in(path, std::ios::binary);
+        in.read(bytes.data(), static_cast<std::streamsize>(n));
+        return in.gcount() == static_cast<std::streamsize>(n) ? bytes : std::string();
+    };
+    const std::string index = head(shm, 96), log = head(wal, 32);
+    if (index.empty() || log.empty()) return false;
+    if (index.compare(0, 48, index, 48, 48) != 0 || index[12] == 0) return false;
+    for (int i = 0; i < 2; ++i) {
+        std::uint32_t indexSalt = 0, logSalt = 0;
+        std::memcpy(&indexSalt, index.data() + 32 + 4 * i, 4);
+        for (int b = 0; b < 4; ++b) logSalt = (logSalt << 8) | static_cast<unsigned char>(log[16 + 4 * i + b]);
+        if (indexSalt != logSalt) return false;
+    }
+    return true;
+}
+
+// The integrity check's findings come one a line; the log gets them on one.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n' || c == '\r') {
+            if (!out.empty() && out.back() != ' ') out += "; ";
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 bool IsDamage(int rc) {
@@ -134,10 +173,17 @@ Expected<SqliteStore::Found> SqliteStore::ReadWithoutChanging() {
     if (!HasLogContent()) return ReadFile(FileUri(path_) + "?mode=ro&immutable=1");
     // A log with writes in it (the game runs, or did not quit cleanly) is read through
     // its index, which every connection to the file shares.
-    if (Exists(WithSuffix(path_, "-shm"))) return ReadFile(FileUri(path_) + "?mode=ro&readonly_shm=1");
-    // A log without its index (files copied without it): reading would create the index.
-    // No connection has the file open (each keeps the index), so a copy of the two is
-    // the store as it stands; the copy is read in a private folder and removed.
+    if (Exists(WithSuffix(path_, "-shm")) && IndexDescribesLog(WithSuffix(path_, "-shm"), WithSuffix(path_, "-wal"))) {
+        Expected<Found> shared = ReadFile(FileUri(path_) + "?mode=ro&readonly_shm=1");
+        // An index that cannot be used read-only all the same: the copy below reads the
+        // store instead.
+        if (shared || (sqlite3_extended_errcode(db_) & 0xff) != SQLITE_PROTOCOL) return shared;
+    }
+    // A log without its index (files copied without it), or with an index that is not
+    // the log's (see IndexDescribesLog):
+    // reading would create or rebuild the index. No connection has the file open (each
+    // keeps the index), so a copy of the two is the store as it stands; the copy is read
+    // in a private folder and removed.
     std::string pattern = (std::filesystem::temp_directory_path() / "mb_store_read_XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         return Failure("no private folder to read the log in: " + std::string(std::strerror(errno)));
@@ -192,7 +238,17 @@ Expected<SqliteStore::Found> SqliteStore::OpenFile() {
         if (found && !found->unfit) found = Failure("the file is read-only");
         return found;
     }
-    if (!found || found->unfit) return found;
+    // Not damage, yet the file cannot be used here as it is (a folder that cannot be
+    // written: neither the log nor its index can be made beside the file). The player's
+    // entries are read as they are, and the session goes on from them in memory.
+    const auto readAsItIs = [this](const std::string& why) -> Expected<Found> {
+        Expected<Found> read = ReadWithoutChanging();
+        if (!read) return Failure(why + "; nor can it be read: " + read.Why());
+        if (read->unfit) return read;
+        return Failure(why);
+    };
+    if (!found) return readAsItIs(found.Why());
+    if (found->unfit) return found;
 
     if (sqlite3_db_readonly(db_, "main") == 1) {
         // The player's entries are read; they stay untouched on disk.
@@ -201,7 +257,11 @@ Expected<SqliteStore::Found> SqliteStore::OpenFile() {
         return found;
     }
     // Everything from here on is for the game's own file (or a new, empty one).
-    if (Expected<> configured = Configure(); !configured) return Judge(configured.Why());
+    if (Expected<> configured = Configure(); !configured) {
+        Expected<Found> judged = Judge(configured.Why());
+        if (judged || found->empty) return judged;
+        return readAsItIs(judged.Why());
+    }
     found = LoadEntries();
     if (found && !found->unfit) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return found;
@@ -228,7 +288,7 @@ Expected<SqliteStore::Found> SqliteStore::Examine() {
     }
     sqlite3_finalize(check);
     if (rc != SQLITE_OK) return Judge(ErrorText());
-    if (verdict != "ok") return Found{true, "damaged (integrity check: " + verdict + ")"};
+    if (verdict != "ok") return Found{true, "damaged (integrity check: " + OneLine(verdict) + ")"};
 
     // The game's store holds its table as the game creates it and nothing else but the
     // table's key index; a file with no schema at all is a new one. Anything else was
