@@ -59,7 +59,10 @@ score_of() { "$save" decode | jq .score; }
 
 mkdir -p "$work/out"
 chmod 777 "$work/out"
-# A game in progress, quit cleanly (the store is one file, no log beside it).
+# A game in progress, quit cleanly (the store is one file, no log beside it), played as a
+# returning player (the tutorial seen: the first start's prepared board is another game).
+mkdir -p "$work/base"
+"$save" --data-dir "$work/base" prefs set tutorial_show --int 1 >/dev/null
 "$game" --headless --scene Game --seed 11 --data-dir "$work/base" --bot 40 --ads instant --window 120x214 \
   >/dev/null 2>"$work/base.err" || fail base "the bot run that makes the game in progress fails"
 record=$("$save" --data-dir "$work/base" export)
