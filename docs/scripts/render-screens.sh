@@ -51,9 +51,9 @@ for size in 540x960 1080x1920; do
   cp "$dir/board-moves.png" "$screens/board-moves-$size.png"
   dir=$(run gameover "$size" en game-over.txt)
   for shot in pop result fade new-game; do cp "$dir/game-over-$shot.png" "$screens/game-over-$shot-$size.png"; done
-  dir=$(run keyboard "$size" en keyboard.txt)
-  for shot in cursor focus; do cp "$dir/keyboard-$shot.png" "$screens/keyboard-$shot-$size.png"; done
   for lang in en ru; do
+    dir=$(run keyboard "$size" "$lang" keyboard.txt)
+    for shot in cursor focus; do cp "$dir/keyboard-$shot.png" "$screens/keyboard-$shot-$lang-$size.png"; done
     dir=$(run hud "$size" "$lang" hud-and-continue.txt)
     cp "$dir/hud.png" "$screens/hud-$lang-$size.png"
     cp "$dir/continue.png" "$screens/continue-$lang-$size.png"
