@@ -59,23 +59,12 @@ constexpr SwitchRowLook kLook{kRowWidth, kRowHeight, kBubble, 30, 50, 30};
 }  // namespace
 
 void BuildAccessibilityWindow() {
-    GameObject* root = RectTransform::Create("AccessibilityScreen", nullptr);
-    root->AddComponent<Canvas>()->sortingOrder = AccessibilityWindowLayout::kOrder;
-    auto* window = root->AddComponent<AccessibilityScreen>();
-    window->nameWindow = "accessibility";
-
-    GameObject* content = RectTransform::Create("Content", root);
-    RectTransform::Stretch(*content);
-    window->mainObj = content;
-    window->AddModalBlocker(kDim);
-
     const float h = kCardHeight;
-    GameObject* card = Card(content, {0, L::kCardY}, {L::kCardWidth, h});
     const int badgeIcon = static_cast<int>(L::kBadge * 0.6f);
-    Badge(card, h, L::kBadge, PaintedIcon("access-badge", badgeIcon, [](Vector2 u) { return Tiles(u); }));
-    Label(card, "Title", {0, h / 2 - 150}, {600, 110}, 70, kText, "Accessibility", "Доступность");
-    RoundButton(card, "Close", AccessibilityScreen::kCloseAction, {L::kCardWidth / 2 - 75, h / 2 - 75}, L::kClose,
-                SpriteIcon::Cross, kInset, kSoftText);
+    auto [window, card, content] = BuildCardWindow<AccessibilityScreen>(
+        "AccessibilityScreen", AccessibilityWindowLayout::kOrder, "accessibility", h,
+        PaintedIcon("access-badge", badgeIcon, [](Vector2 u) { return Tiles(u); }), "Accessibility", "Доступность", 70,
+        AccessibilityScreen::kCloseAction);
 
     const float top = h / 2 - 300;
     const float step = kRowHeight + 20;

@@ -6,6 +6,13 @@
 // both languages and icons drawn in code.
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "scenes/PauseWindowParts.h"
+
 class GameObject;
 
 namespace scenes {
@@ -24,6 +31,21 @@ struct PauseWindowsLayout {
     static constexpr int kExitOrder = 24;      // the back key asks over everything
 };
 
+// A modal window in their look: a canvas of that sort order under a new root named
+// `objectName`, holding the window component W (listed as `nameWindow`), its content over the
+// whole screen on a dimming veil, and a card of that height under a badge with `badgeIcon`,
+// with its title and a round close button publishing `closeAction` at the corner. Returns
+// the window, the card to lay the rows out on, and the content (to hide when laid out).
+template <class W> struct CardWindowParts {
+    W* window;
+    GameObject* card;
+    GameObject* content;  // the caller hides it once the card is laid out
+};
+template <class W>
+CardWindowParts<W> BuildCardWindow(const char* objectName, int order, const char* nameWindow, float height,
+                                   std::shared_ptr<Sprite> badgeIcon, const std::string& titleEn,
+                                   const std::string& titleRu, int titleSize, const char* closeAction);
+
 void BuildSettingsWindow();
 // The sound, music and vibration switch rows on a card, the first centred `top` above the
 // card's centre; returns the distance from one row to the next. The settings window and the
@@ -34,4 +56,28 @@ void BuildPauseOverlay();
 // All three, in that order.
 void BuildPauseWindows();
 
+}  // namespace scenes
+
+namespace scenes {
+template <class W>
+CardWindowParts<W> BuildCardWindow(const char* objectName, int order, const char* nameWindow, float height,
+                                   std::shared_ptr<Sprite> badgeIcon, const std::string& titleEn,
+                                   const std::string& titleRu, int titleSize, const char* closeAction) {
+    using namespace pausewindows;
+    using L = PauseWindowsLayout;
+    GameObject* root = RectTransform::Create(objectName, nullptr);
+    root->AddComponent<Canvas>()->sortingOrder = order;
+    auto* window = root->AddComponent<W>();
+    window->nameWindow = nameWindow;
+    GameObject* content = RectTransform::Create("Content", root);
+    RectTransform::Stretch(*content);
+    window->mainObj = content;
+    window->AddModalBlocker(kDim);
+    GameObject* card = Card(content, {0, L::kCardY}, {L::kCardWidth, height});
+    Badge(card, height, L::kBadge, std::move(badgeIcon));
+    Label(card, "Title", {0, height / 2 - 150}, {600, 110}, titleSize, kText, titleEn, titleRu);
+    RoundButton(card, "Close", closeAction, {L::kCardWidth / 2 - 75, height / 2 - 75}, L::kClose, SpriteIcon::Cross,
+                kInset, kSoftText);
+    return {window, card, content};
+}
 }  // namespace scenes

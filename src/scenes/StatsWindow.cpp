@@ -57,22 +57,10 @@ constexpr RowText kRows[] = {
 }  // namespace
 
 void BuildStatsWindow() {
-    GameObject* root = RectTransform::Create("StatsScreen", nullptr);
-    root->AddComponent<Canvas>()->sortingOrder = StatsWindowLayout::kOrder;
-    auto* window = root->AddComponent<StatsScreen>();
-    window->nameWindow = "stats";
-
-    GameObject* content = RectTransform::Create("Content", root);
-    RectTransform::Stretch(*content);
-    window->mainObj = content;
-    window->AddModalBlocker(kDim);
-
     const float h = kCardHeight;
-    GameObject* card = Card(content, {0, L::kCardY}, {L::kCardWidth, h});
-    Badge(card, h, L::kBadge, StatsIcon(static_cast<int>(L::kBadge * 0.6f)));
-    Label(card, "Title", {0, h / 2 - 150}, {600, 100}, 72, kText, "Statistics", "Статистика");
-    RoundButton(card, "Close", StatsScreen::kCloseAction, {L::kCardWidth / 2 - 75, h / 2 - 75}, L::kClose,
-                SpriteIcon::Cross, kInset, kSoftText);
+    auto [window, card, content] = BuildCardWindow<StatsScreen>(
+        "StatsScreen", StatsWindowLayout::kOrder, "stats", h, StatsIcon(static_cast<int>(L::kBadge * 0.6f)),
+        "Statistics", "Статистика", 72, StatsScreen::kCloseAction);
 
     // The rows, on alternate insets so the eye follows a name to its value.
     const float width = L::kCardWidth - 100;

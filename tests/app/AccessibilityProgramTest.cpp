@@ -14,12 +14,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-// A returning player's run on the board (the shared runner: --scene Game, the tutorial seen).
-int RunIn(const fs::path& cwd, const std::string& args, std::string& output) {
-    const programtest::ProgramRun r = programtest::Mirabloc(args, "cd '" + cwd.string() + "' &&");
-    output += r.output;
-    return r.exitCode;
-}
+// On the board, as a returning player starts.
+using programtest::MirablocIn;
 
 nlohmann::json Read(const fs::path& file) {
     std::ifstream in(file);
@@ -40,7 +36,7 @@ TEST(AccessibilityProgram, TheRowsSwitchTheOptionsAndASecondStartKeepsThem) {
     const std::string common = "--headless --seed 5 --data-dir '" + (dir / "data").string() + "' --script ";
     const fs::path script = fs::path(MB_SOURCE_DIR) / "docs" / "scripts" / "accessibility.txt";
     std::string out;
-    ASSERT_EQ(RunIn(dir, common + "'" + script.string() + "'", out), 0) << out;
+    ASSERT_EQ(MirablocIn(dir, common + "'" + script.string() + "'", out), 0) << out;
 
     // The script turns colour-blind on, then swaps it for high contrast, then that for
     // larger text.
@@ -55,7 +51,7 @@ TEST(AccessibilityProgram, TheRowsSwitchTheOptionsAndASecondStartKeepsThem) {
              "tap-object ReducedMotionSwitch\nframes 2\ndump motion.json\nquit\n";
     }
     out.clear();
-    ASSERT_EQ(RunIn(dir, common + "motion.txt", out), 0) << out;
+    ASSERT_EQ(MirablocIn(dir, common + "motion.txt", out), 0) << out;
     const nlohmann::json motion = Read(dir / "motion.json");
     EXPECT_TRUE(motion["windows"]["accessibility"]);
     EXPECT_EQ(motion["accessibility"], Options(false, false, true, true));
@@ -64,7 +60,7 @@ TEST(AccessibilityProgram, TheRowsSwitchTheOptionsAndASecondStartKeepsThem) {
         s << "frames 2\ndump again.json\nquit\n";
     }
     out.clear();
-    ASSERT_EQ(RunIn(dir, common + "again.txt", out), 0) << out;
+    ASSERT_EQ(MirablocIn(dir, common + "again.txt", out), 0) << out;
     EXPECT_EQ(Read(dir / "again.json")["accessibility"], Options(false, false, true, true));
 }
 }  // namespace

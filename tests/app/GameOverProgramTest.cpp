@@ -14,12 +14,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-// On the board, as a returning player starts (the shared runner: --scene Game, the tutorial seen).
-int RunIn(const fs::path& cwd, const std::string& args, std::string& output) {
-    const programtest::ProgramRun r = programtest::Mirabloc(args, "cd '" + cwd.string() + "' &&");
-    output += r.output;
-    return r.exitCode;
-}
+// On the board, as a returning player starts.
+using programtest::MirablocIn;
 
 nlohmann::json Read(const fs::path& file) {
     std::ifstream in(file);
@@ -32,7 +28,7 @@ TEST(GameOverProgram, TheDocumentedScriptPlaysToTheResultWindowAndRestarts) {
     fs::create_directories(dir);
     const fs::path script = fs::path(MB_SOURCE_DIR) / "docs" / "scripts" / "game-over.txt";
     std::string out;
-    const int code = RunIn(
+    const int code = MirablocIn(
         dir, "--headless --seed 5 --data-dir '" + (dir / "data").string() + "' --script '" + script.string() + "'",
         out);
     ASSERT_EQ(code, 0) << out;
@@ -98,10 +94,10 @@ TEST(HudProgram, TheDocumentedScriptShowsTheHudThenTheOfferMidCountdown) {
         fs::create_directories(dir);
         const fs::path script = fs::path(MB_SOURCE_DIR) / "docs" / "scripts" / "hud-and-continue.txt";
         std::string out;
-        const int code = RunIn(dir,
-                               std::string("--headless --seed 5 --lang ") + lang + " --data-dir '" +
-                                   (dir / "data").string() + "' --script '" + script.string() + "'",
-                               out);
+        const int code = MirablocIn(dir,
+                                    std::string("--headless --seed 5 --lang ") + lang + " --data-dir '" +
+                                        (dir / "data").string() + "' --script '" + script.string() + "'",
+                                    out);
         ASSERT_EQ(code, 0) << out;
 
         const nlohmann::json hud = Read(dir / "hud.json");

@@ -80,6 +80,14 @@ inline ProgramRun Mirabloc(const std::string& args, const std::string& env = "",
     return MirablocFromStart(args.find("--scene") == std::string::npos ? "--scene Game " + args : args, env, player);
 }
 
+// Mirabloc() run from the folder `cwd` (where its screenshots and dumps land), its output
+// appended to `output`; the exit code.
+inline int MirablocIn(const std::filesystem::path& cwd, const std::string& args, std::string& output) {
+    const ProgramRun r = Mirabloc(args, "cd '" + cwd.string() + "' &&");
+    output += r.output;
+    return r.exitCode;
+}
+
 // Runs a copy of the game elsewhere (an install tree), with `env` put before the command.
 inline ProgramRun ProgramAt(const std::string& program, const std::string& args, const std::string& env = "") {
     return RunCommand(env + " '" + program + "' " + args);
