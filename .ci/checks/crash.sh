@@ -146,9 +146,10 @@ for ((r = 1; r <= rounds; r++)); do
     --script "$work/start.txt" >"$work/start.out" 2>"$work/start.err" ||
     fail "the next start fails: $(grep -v '^\[info\]' "$work/start.err" | tail -5)"
   if [[ $stored != "-" ]]; then
-    # A lost game (isContinueGame false) is not resumed: the start sets up a new one.
+    # A lost game (isContinueGame false) is not resumed: the start sets up a new one. A
+    # resumed game's start records its best score (the score so far counts as one).
     want=$("$save" decode <<<"$stored" | jq -c 'if .isContinueGame then
-      {blocks: [.blocksCurrent.items[] | [.posX, .posY]] | sort, score, bestScore, lastScore}
+      {blocks: [.blocksCurrent.items[] | [.posX, .posY]] | sort, score, bestScore: ([.bestScore, .score] | max), lastScore}
       else {blocks: [], score: 0, bestScore, lastScore: 0} end')
     got=$(jq -c '.board | {blocks: .blocks | sort, score, bestScore, lastScore}' "$work/start.json")
     [[ $want == "$got" ]] || fail "the next start shows another board: record $want, shown $got"
