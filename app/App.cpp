@@ -154,6 +154,7 @@ struct FrameLoop {
                 // A script keeps the full rate: its waits and frame counts stay what they say.
                 f.engineBusy = f.deadline <= f.now || runner != nullptr;
                 f.storeIdleAt = storeIdleSince == events.lastInput ? -1 : events.lastInput + kQuietInput;
+                f.hidden = events.hidden && runner == nullptr;
                 const pacing::Plan plan = pacing::PlanWait(f);
                 plannedWait = plan.idle ? plan.waitSeconds + f.spent : 0;
                 if (plan.idle && plan.waitSeconds > f.frameSeconds) ++idleWaits;

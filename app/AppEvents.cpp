@@ -23,7 +23,8 @@ void AppEvents::Poll(std::vector<InputEvent>& out) {
     scripted.Poll(out);
     if (out.size() > first && clock_) lastInput = clock_->unscaledTime;
     for (std::size_t i = first; i < out.size(); ++i) {
-        if (out[i].type == InputEventType::Pause) flushPending_ = true;
+        if (out[i].type == InputEventType::Pause) flushPending_ = hidden = true;
+        if (out[i].type == InputEventType::Resume) hidden = false;
         if (recorder) recorder->Input(out[i]);
     }
 }

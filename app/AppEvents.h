@@ -21,6 +21,7 @@ public:
     ScriptedEventSource scripted;
     KeyValueStore* store = nullptr;
     double lastInput = 0;                 // unscaled seconds
+    bool hidden = false;                  // between a Pause (hidden, minimised, background) and a Resume
     SessionRecorder* recorder = nullptr;  // --record: sees every event handed to the game
 
     // Becomes the engine's event source and hooks the flush in after the frame's events

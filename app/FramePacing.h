@@ -8,6 +8,9 @@
 // hand-over wakes it at once. The frame after a wait covers the whole time that passed
 // (the wait included), so game time stays what it would be at the target rate; only a
 // stall beyond the planned wait (a dragged window) is cut to kLongestFrame.
+// While the window is hidden or minimised (the app in the background) nothing is on
+// screen, so what moves needs no frames: the loop wakes only for the engine's next
+// deadline, the store's idle moment or kLongestIdleWait, whatever moves or was input.
 // Headless runs never wait: they step a fixed 1/60 s.
 #pragma once
 
@@ -29,6 +32,7 @@ struct AfterFrame {
     bool engineBusy = false;    // Engine::Busy()
     double deadline = 0;        // Engine::NextWakeDeadline()
     double storeIdleAt = -1;    // when the store's idle moment is due (-1: told already)
+    bool hidden = false;        // the window is hidden or minimised
 };
 
 struct Plan {
@@ -39,8 +43,10 @@ struct Plan {
 inline Plan PlanWait(const AfterFrame& f) {
     const double rest = f.frameSeconds - f.spent;
     const bool busy = f.engineBusy || f.frameChanged || f.pointerHeld || f.now - f.lastInput < kIdleAfterInput;
-    if (busy) return {false, rest};
-    double until = std::min(f.deadline, f.now + kLongestIdleWait);
+    if (busy && !f.hidden) return {false, rest};
+    // Hidden, a deadline due now (something moving) waits like no deadline at all.
+    const double deadline = f.hidden && f.deadline <= f.now ? f.now + kLongestIdleWait : f.deadline;
+    double until = std::min(deadline, f.now + kLongestIdleWait);
     if (f.storeIdleAt >= 0) until = std::min(until, std::max(f.storeIdleAt, f.now));
     return {true, std::max(rest, until - f.now - f.spent)};
 }

@@ -66,15 +66,21 @@ int SdlEventSource::PointerFor(int64_t finger, bool create) {
     return id;
 }
 
+void SdlEventSource::PauseOrResume(bool pause, std::vector<InputEvent>& out) {
+    if (pause == paused_) return;
+    paused_ = pause;
+    out.push_back(Simple(pause ? InputEventType::Pause : InputEventType::Resume));
+}
+
 void SdlEventSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     switch (e.type) {
         case SDL_QUIT: out.push_back(Simple(InputEventType::Quit)); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: out.push_back(Simple(InputEventType::Pause)); break;
+                case SDL_WINDOWEVENT_HIDDEN: PauseOrResume(true, out); break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN: out.push_back(Simple(InputEventType::Resume)); break;
+                case SDL_WINDOWEVENT_SHOWN: PauseOrResume(false, out); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     InputEvent r = Simple(InputEventType::Resize);
                     r.width = static_cast<int>(static_cast<float>(e.window.data1) * pixelScale);
@@ -86,8 +92,8 @@ void SdlEventSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
                 default: break;
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: out.push_back(Simple(InputEventType::Pause)); break;
-        case SDL_APP_DIDENTERFOREGROUND: out.push_back(Simple(InputEventType::Resume)); break;
+        case SDL_APP_WILLENTERBACKGROUND: PauseOrResume(true, out); break;
+        case SDL_APP_DIDENTERFOREGROUND: PauseOrResume(false, out); break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseHeld_ = true;

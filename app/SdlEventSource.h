@@ -1,7 +1,9 @@
 // Turns the window's SDL events into the engine's input events: the mouse and the first
 // finger are pointer 0, further fingers 1, 2, …; Escape and the Android back key are the
 // back key; typed text, backspace ("\b") and Enter ("\n") are text events; the window
-// being hidden or minimised is an app pause, shown again a resume; F11 toggles fullscreen.
+// being hidden or minimised is an app pause, shown again a resume (one each way: the
+// window starts shown, and a hide while paused or a show while running says nothing new,
+// as when the system hides and shows a window it remakes); F11 toggles fullscreen.
 // The game's keys (arrows, W A S D, Space, Enter, Tab, Shift+Tab, Backspace, Ctrl+Z) are
 // also key events, each before the text it types.
 #pragma once
@@ -36,4 +38,6 @@ private:
     int PointerFor(int64_t finger, bool create);
     std::map<int64_t, int> fingers_;
     bool mouseHeld_ = false;
+    bool paused_ = false;  // a Pause was sent and no Resume since
+    void PauseOrResume(bool pause, std::vector<InputEvent>& out);
 };

@@ -16,7 +16,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
   libcli11-dev nlohmann-json3-dev
   # window checks under a virtual display
-  xvfb xauth
+  xvfb xauth xdotool
   # measuring and drawing spectrograms of the synthesized sounds
   sox
   # the installed game's checks: the desktop entry and AppStream validators; dpkg-shlibdeps for the .deb

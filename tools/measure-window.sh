@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Measures programs in real windows on one virtual display, side by side: start time (to the
 # first drawn frame), resident memory, and CPU (percent of one core) over a span at rest or
-# while a script plays. Used by .ci/checks/idle.sh and to compare builds by hand:
+# while the game plays (`--bot N`). Used by .ci/checks/idle.sh and to compare builds by hand:
 #
-#   tools/measure-window.sh [--seconds N] [--settle N] [--play SCRIPT] NAME=COMMAND...
+#   tools/measure-window.sh [--seconds N] [--settle N] [--hide NAME]... NAME=COMMAND...
 #
 # Each COMMAND runs under DISPLAY of a fresh Xvfb; `{data}` in it becomes an empty data
-# folder of its own. Prints one line per program: NAME start_s rss_kib cpu_percent.
+# folder of its own. `--hide NAME` unmaps that program's window once it has started (as a
+# window manager does on minimising; needs xdotool), so it is measured out of sight.
+# Prints one line per program: NAME start_s rss_kib cpu_percent.
 set -euo pipefail
-seconds=15 settle=3
+seconds=15 settle=3 hide=" "
 while [[ $# -gt 0 ]]; do
   case $1 in
     --seconds) seconds=$2; shift 2 ;;
     --settle) settle=$2; shift 2 ;;
+    --hide) hide+="$2 "; shift 2 ;;
     *) break ;;
   esac
 done
@@ -59,6 +62,19 @@ for j in "${!pids[@]}"; do
     sleep 0.05
   done
   startup+=("${s:-?}")
+done
+for j in "${!pids[@]}"; do
+  [[ $hide == *" ${names[$j]} "* ]] || continue
+  command -v xdotool >/dev/null || { echo "measure: --hide needs xdotool" >&2; exit 1; }
+  hidden=""
+  for _ in $(seq 100); do
+    if ids=$(DISPLAY=$display xdotool search --onlyvisible --pid "${pids[$j]}" 2>/dev/null); then
+      for id in $ids; do DISPLAY=$display xdotool windowunmap "$id"; done
+      hidden=1; break
+    fi
+    sleep 0.05
+  done
+  [[ -n $hidden ]] || { echo "measure: no window of ${names[$j]} to hide" >&2; exit 1; }
 done
 sleep "$settle"
 before=()

@@ -42,6 +42,30 @@ TEST(FramePacing, WaitsAFrameWhileAnythingMovesElseUntilTheNextDeadline) {
         {"a deadline inside this frame", [](pacing::AfterFrame& f) { f.deadline = 100.001; }, true, kFrame - 0.002},
         {"the store's idle moment in 0.3 s", [](pacing::AfterFrame& f) { f.storeIdleAt = 100.3; }, true, 0.298},
         {"the store's idle moment overdue", [](pacing::AfterFrame& f) { f.storeIdleAt = 50; }, true, kFrame - 0.002},
+        // A hidden window draws for nobody: what moves, or was input just now, waits.
+        {"hidden while something moves",
+         [](pacing::AfterFrame& f) {
+             f.hidden = true;
+             f.engineBusy = f.frameChanged = true;
+             f.deadline = f.now;
+             f.lastInput = 99.9;
+         },
+         true, pacing::kLongestIdleWait - 0.002},
+        {"hidden, a routine due in 0.4 s",
+         [](pacing::AfterFrame& f) {
+             f.hidden = true;
+             f.frameChanged = true;
+             f.deadline = 100.4;
+         },
+         true, 0.398},
+        {"hidden, the store's idle moment in 0.3 s",
+         [](pacing::AfterFrame& f) {
+             f.hidden = true;
+             f.engineBusy = true;
+             f.deadline = f.now;
+             f.storeIdleAt = 100.3;
+         },
+         true, 0.298},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

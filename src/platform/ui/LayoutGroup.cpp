@@ -1,17 +1,9 @@
 #include "platform/ui/LayoutGroup.h"
 
-#include <cstring>
-
 #include "platform/engine/GameObject.h"
 #include "platform/ui/LayoutElement.h"
 
 void LayoutGroup::Awake() { gameObject()->isRect = true; }
-
-void LayoutGroup::Mix(uint64_t& h, float v) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    Mix(h, uint64_t{bits});
-}
 
 void LayoutGroup::HashSettings(uint64_t& h) const {
     for (float v : {padding.left, padding.right, padding.top, padding.bottom}) Mix(h, v);

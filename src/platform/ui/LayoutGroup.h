@@ -2,6 +2,7 @@
 // its active children (anchored to its upper-left corner) before they are placed.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +25,11 @@ public:
     virtual void HashSettings(uint64_t& h) const;
     // One value mixed into a hash of layout inputs.
     static void Mix(uint64_t& h, uint64_t v) { h = (h ^ v) * 0x100000001b3ULL + (h >> 29); }
-    static void Mix(uint64_t& h, float v);
+    static void Mix(uint64_t& h, float v) { Mix(h, uint64_t{std::bit_cast<uint32_t>(v)}); }
+    // Two values in one step (the walk over every UI object mixes many).
+    static void Mix(uint64_t& h, float a, float b) {
+        Mix(h, uint64_t{std::bit_cast<uint32_t>(a)} | uint64_t{std::bit_cast<uint32_t>(b)} << 32);
+    }
 
 protected:
     void Awake() override;

@@ -173,23 +173,27 @@ void UiSystem::HashTree(const GameObject& obj, uint64_t& h) {
            uint64_t{obj.isRect} | uint64_t{obj.activeSelf()} << 1 | uint64_t{obj.IsDestroyPending()} << 2 |
                uint64_t{obj.ChildCount()} << 3);
     const RectTransformData& d = obj.rect;
-    for (float v : {d.anchorMin.x, d.anchorMin.y, d.anchorMax.x, d.anchorMax.y, d.pivot.x, d.pivot.y,
-                    d.anchoredPosition.x, d.anchoredPosition.y, d.sizeDelta.x, d.sizeDelta.y,
-                    obj.transform.localPosition.x, obj.transform.localPosition.y})
-        G::Mix(h, v);
-    for (const LayoutGroup* g : NodeOf(obj).parts.layouts) {
-        G::Mix(h, uint64_t{g->enabled()});
-        if (!g->enabled()) continue;
-        g->HashSettings(h);
-        for (std::size_t i = 0; i < obj.ChildCount(); ++i) {
-            const auto* e = obj.Child(i)->GetComponent<LayoutElement>();
-            if (!e) continue;
-            G::Mix(h, uint64_t{e->enabled()} | uint64_t{e->ignoreLayout} << 1);
-            for (float v : {e->minWidth, e->minHeight, e->preferredWidth, e->preferredHeight, e->flexibleWidth,
-                            e->flexibleHeight})
-                G::Mix(h, v);
+    G::Mix(h, d.anchorMin.x, d.anchorMin.y);
+    G::Mix(h, d.anchorMax.x, d.anchorMax.y);
+    G::Mix(h, d.pivot.x, d.pivot.y);
+    G::Mix(h, d.anchoredPosition.x, d.anchoredPosition.y);
+    G::Mix(h, d.sizeDelta.x, d.sizeDelta.y);
+    G::Mix(h, obj.transform.localPosition.x, obj.transform.localPosition.y);
+    // An object without components has no layout group: its node need not be looked at.
+    if (obj.ComponentCount() != 0)
+        for (const LayoutGroup* g : NodeOf(obj).parts.layouts) {
+            G::Mix(h, uint64_t{g->enabled()});
+            if (!g->enabled()) continue;
+            g->HashSettings(h);
+            for (std::size_t i = 0; i < obj.ChildCount(); ++i) {
+                const auto* e = obj.Child(i)->GetComponent<LayoutElement>();
+                if (!e) continue;
+                G::Mix(h, uint64_t{e->enabled()} | uint64_t{e->ignoreLayout} << 1);
+                for (float v : {e->minWidth, e->minHeight, e->preferredWidth, e->preferredHeight, e->flexibleWidth,
+                                e->flexibleHeight})
+                    G::Mix(h, v);
+            }
         }
-    }
     for (std::size_t i = 0; i < obj.ChildCount(); ++i) HashTree(*obj.Child(i), h);
 }
 

@@ -67,7 +67,10 @@ WindowOpenResult SdlWindowRenderer::Open(const WindowOptions& window, const Rend
     // either, or a virtual display still pays for a GL context.
     using Choice = WindowOptions::Choice;
     if (window.renderer == Choice::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (window.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    // Opened hidden and shown once its renderer stands: a GL renderer makes SDL remake
+    // the window, which hides and shows a window already shown (the game would take that
+    // for being sent to the background and back).
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN | (window.resizable ? SDL_WINDOW_RESIZABLE : 0);
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = window.width, height = window.height;
     if (window.position) {
         const FittedPlacement fitted =
@@ -101,6 +104,7 @@ WindowOpenResult SdlWindowRenderer::Open(const WindowOptions& window, const Rend
     }
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_) { return failed(std::string("the window has no renderer (") + SDL_GetError() + ")"); }
+    SDL_ShowWindow(r->window_);
     {
         SDL_RendererInfo chosen{};
         SDL_GetRendererInfo(r->renderer_, &chosen);
