@@ -85,7 +85,6 @@ WindowOpenResult SdlWindowRenderer::Open(const WindowOptions& window, const Rend
     if (!r->window_) { return failed(std::string("the window cannot be opened (") + SDL_GetError() + ")"); }
     r->windowId_ = SDL_GetWindowID(r->window_);
     r->lastWindowed_ = r->WindowedFrame();
-    if (window.fullscreen) r->SetFullscreen(true);
     std::string why = window.renderer == Choice::Software ? "asked for (--renderer software)" : "";
     if (window.renderer != Choice::Software) {
         const Uint32 accelerated = SDL_RENDERER_ACCELERATED | (window.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -105,6 +104,7 @@ WindowOpenResult SdlWindowRenderer::Open(const WindowOptions& window, const Rend
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_) { return failed(std::string("the window has no renderer (") + SDL_GetError() + ")"); }
     SDL_ShowWindow(r->window_);
+    if (window.fullscreen) r->SetFullscreen(true);
     {
         SDL_RendererInfo chosen{};
         SDL_GetRendererInfo(r->renderer_, &chosen);
