@@ -151,10 +151,12 @@ struct FrameLoop {
                                             [](const PointerState& p) { return p.held; });
                 f.frameChanged = backends.renderer->LastFrameChanged() || ads.Showing();
                 f.deadline = engine.NextWakeDeadline();
-                // A script keeps the full rate: its waits and frame counts stay what they say.
-                f.engineBusy = f.deadline <= f.now || runner != nullptr;
+                // A script or the bot keeps the full rate: their waits and frame counts stay
+                // what they say (the bot waits a frame at a time for the game to settle).
+                const bool driven = runner != nullptr || bot != nullptr;
+                f.engineBusy = f.deadline <= f.now || driven;
                 f.storeIdleAt = storeIdleSince == events.lastInput ? -1 : events.lastInput + kQuietInput;
-                f.hidden = events.hidden && runner == nullptr;
+                f.hidden = events.hidden && !driven;
                 const pacing::Plan plan = pacing::PlanWait(f);
                 plannedWait = plan.idle ? plan.waitSeconds + f.spent : 0;
                 if (plan.idle && plan.waitSeconds > f.frameSeconds) ++idleWaits;

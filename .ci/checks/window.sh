@@ -40,3 +40,18 @@ if [[ -x $asan ]]; then
 else
   echo "window: no sanitizer build ($asan); the sanitizer run in the window is skipped"
 fi
+
+# The bot plays in a window too, to its report, at the full frame rate like a script (it
+# waits a frame at a time for the game to settle, so a window resting between its moves
+# would slow it to a step a second): 12 moves end inside a minute.
+bot=$work/bot
+mkdir -p "$bot/data"
+# A returning player's board while the gift counts (nothing on it moves between moves).
+save=${MB_BUILD_DIR:-build}/tools/save/mirabloc-save
+"$save" --data-dir "$bot/data" prefs set tutorial_show --int 1 >/dev/null
+"$save" --data-dir "$bot/data" prefs set timer_gift --float 0 >/dev/null
+start=$(date +%s)
+DISPLAY=$display SDL_AUDIODRIVER=no-such-driver timeout 60 "$game" --data-dir "$bot/data" --scene Game \
+  --bot 12 --seed 7 >"$bot/out.log" 2>&1 || { tail -n 20 "$bot/out.log"; echo "window (bot): the bot failed or stalled"; exit 1; }
+grep -q "^bot: 12 moves" "$bot/out.log" || { tail -n 20 "$bot/out.log"; echo "window (bot): no report"; exit 1; }
+echo "window (bot): 12 moves in a window in $(( $(date +%s) - start )) s"
