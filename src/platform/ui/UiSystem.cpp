@@ -179,8 +179,7 @@ void UiSystem::HashTree(const GameObject& obj, uint64_t& h) {
     G::Mix(h, d.anchoredPosition.x, d.anchoredPosition.y);
     G::Mix(h, d.sizeDelta.x, d.sizeDelta.y);
     G::Mix(h, obj.transform.localPosition.x, obj.transform.localPosition.y);
-    // An object without components has no layout group: its node need not be looked at.
-    if (obj.ComponentCount() != 0)
+    if (HasLayouts(obj))
         for (const LayoutGroup* g : NodeOf(obj).parts.layouts) {
             G::Mix(h, uint64_t{g->enabled()});
             if (!g->enabled()) continue;
@@ -195,6 +194,17 @@ void UiSystem::HashTree(const GameObject& obj, uint64_t& h) {
             }
         }
     for (std::size_t i = 0; i < obj.ChildCount(); ++i) HashTree(*obj.Child(i), h);
+}
+
+bool UiSystem::HasLayouts(const GameObject& obj) {
+    if (obj.ComponentCount() == 0) return false;
+    const uint32_t index = obj.Id().index;
+    if (index >= layoutMarks_.size()) layoutMarks_.resize(index + 1);
+    LayoutMark& m = layoutMarks_[index];
+    const uint64_t version = GameObject::HierarchyVersion();
+    if (m.id == obj.Id() && m.checkedVersion == version) return m.hasLayouts != 0;
+    m = {obj.Id(), NodeOf(obj).parts.layouts.empty() ? 0u : 1u, version};
+    return m.hasLayouts != 0;
 }
 
 void UiSystem::LayoutChildren(GameObject& obj, Rect rect) {

@@ -118,6 +118,15 @@ private:
     // By object index (the registry's slots are dense); a deque, so a Node& or Parts& held
     // while other nodes are added stays valid.
     std::deque<Node> nodes_;
+    // Whether an object has layout groups, by object index, packed small: the input hash
+    // walks every UI object each pass and needs its node only where there are groups.
+    struct LayoutMark {
+        ObjectId id;
+        uint32_t hasLayouts = 0;
+        uint64_t checkedVersion = 0;
+    };
+    std::vector<LayoutMark> layoutMarks_;
+    bool HasLayouts(const GameObject& obj);
     // Every canvas of the loaded scenes in hierarchy order; looked up once a frame and
     // whenever a canvas changes, instead of at every pass.
     std::vector<Ref<Canvas>> canvases_;
