@@ -48,9 +48,9 @@ void BuildPauseOverlay() {
 
     GameObject* panel = Placed("Panel", content, {0, L::kCardY}, {640, 560});
     GameObject* rim = Placed("CardRim", panel, {0, 0}, {652, 572});
-    Picture(rim, Sprites::RoundedRect(44), kCardRim, true);
+    Picture(rim, Sprites::RoundedRect(44), kCardRim, ImageType::Sliced);
     GameObject* card = Placed("Card", panel, {0, 0}, {640, 560});
-    Picture(card, Sprites::RoundedRect(40), kCard, true)->raycastTarget =
+    Picture(card, Sprites::RoundedRect(40), kCard, ImageType::Sliced)->raycastTarget =
         true;  // a tap on the card is no tap beside it
     Label(card, "Title", {0, 160}, {560, 120}, 80, kText, "Paused", "Пауза");
     Button* resume = RoundButton(card, "Resume", "pause_resume", {-110, -70}, 220, SpriteIcon::Play, kAccent, kText);
