@@ -256,9 +256,7 @@ void BuildKitPage(const std::vector<KitSection>& sections) {
 
     GameObject* canvas = RectTransform::Create("Canvas", nullptr);
     canvas->AddComponent<Canvas>();
-    GameObject* background = RectTransform::Create("Background", canvas);
-    RectTransform::Stretch(*background);
-    Picture(background, nullptr, Palette::background);
+    parts::Backdrop(canvas);
 
     Words(Placed("Title", canvas, {0, 862}, {900, 100}), "Kit", "Набор", 84, Palette::title);
     Words(Placed("Subtitle", canvas, {0, 790}, {900, 50}), "the pieces a later game builds on, to try",

@@ -1,6 +1,6 @@
 // The pieces every window and panel of the scenes is laid out from, and the card colours
 // they share with the result window: a rectangle placed by its centre, a picture and words
-// that take no touches, the kit's buttons.
+// that take no touches, the scene's plain background, the kit's buttons.
 #pragma once
 
 #include <memory>
@@ -44,6 +44,14 @@ inline Image* Picture(GameObject* obj, std::shared_ptr<Sprite> sprite, Color col
     img->raycastTarget = false;
     img->type = type;
     return img;
+}
+
+// The game's plain background over the whole of the canvas, on a child "Background" that
+// lets the pointer through; its image.
+inline Image* Backdrop(GameObject* canvas) {
+    GameObject* background = RectTransform::Create("Background", canvas);
+    RectTransform::Stretch(*background);
+    return Picture(background, nullptr, Palette::background);
 }
 
 // Bold words on obj that let the pointer through, in English and, when ru is given, in

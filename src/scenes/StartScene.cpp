@@ -351,10 +351,7 @@ void BuildStartScene() {
 
     GameObject* canvas = RectTransform::Create("Canvas", nullptr);
     canvas->AddComponent<Canvas>()->sortingOrder = L::kMenuOrder;
-    GameObject* background = Stretched("Background", canvas);
-    auto* bg = background->AddComponent<Image>();
-    bg->color = Palette::background;
-    bg->raycastTarget = false;
+    parts::Backdrop(canvas);
 
     GameObject* menu = BuildMenuScreen(canvas);
     GameObject* play = BuildPlayScreen(canvas);
