@@ -6,7 +6,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprites.h"
@@ -117,18 +116,11 @@ void BuildTapToContinue() {
     canvas->sortingOrder = ResultLayout::kCanvasOrder + 1;
     auto* overlay = root->AddComponent<TapToContinue>();
 
-    GameObject* content = RectTransform::Create("Content", root);
-    RectTransform::Stretch(*content);
-    auto* group = content->AddComponent<CanvasGroup>();
     // The whole screen takes the tap that lets play go on.
-    GameObject* fade = RectTransform::Create("Fade", content);
-    RectTransform::Stretch(*fade);
-    auto* fadeImage = fade->AddComponent<Image>();
-    fadeImage->color = kDim;
-    auto* tap = fade->AddComponent<Button>();
-    tap->targetGraphic = fadeImage;
+    const parts::OverlayLayerParts layer = parts::OverlayLayer(overlay, root, kDim);
+    GameObject* content = layer.content;
     Ref<TapToContinue> self(overlay);
-    tap->onClick
+    layer.fade->onClick
         .AddListener([self] {
             if (!self) return;
             self->BtnClickScreen();
@@ -141,10 +133,7 @@ void BuildTapToContinue() {
     GameObject* icon = Placed("Icon", panel, {12, 0}, {180, 180});
     Picture(icon, Sprites::Icon(SpriteIcon::Play, 180), kScore);
 
-    overlay->mainObj = content;
     overlay->panelTrans = panel;
-    overlay->fadeImage = fadeImage;
-    overlay->canvasGroup = group;
     content->SetActive(false);
 }
 

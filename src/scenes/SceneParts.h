@@ -1,6 +1,6 @@
 // The pieces every window and panel of the scenes is laid out from, and the card colours
 // they share with the result window: a rectangle placed by its centre, a picture and words
-// that take no touches, the scene's plain background, the kit's buttons.
+// that take no touches, the scene's plain background, the kit's buttons, an overlay's layer.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
@@ -20,6 +21,7 @@
 #include "screens/LocalizeText.h"
 #include "uikit/CustomShapeButton.h"
 #include "uikit/KButton.h"
+#include "uikit/KOverlayPanel.h"
 
 namespace scenes::parts {
 
@@ -118,6 +120,36 @@ inline VideoBadgeParts VideoBadge(GameObject* button, float x) {
     GameObject* icon = Placed("Icon", badge, {5, 0}, {52, 52});
     Picture(icon, Sprites::Icon(SpriteIcon::Play, 52), BoardPalette::block);
     return {badge, icon};
+}
+
+// The layer an overlay panel shows and hides, stretched over its root: the content with the
+// alpha group; on it a veil in kDim on a child named veilName when one is given; over that
+// the full-screen fade image in fadeColor, a button for the taps beside the panel. The
+// overlay's content, alpha group and fade image are set to them.
+struct OverlayLayerParts {
+    GameObject* content;
+    Button* fade;
+};
+inline OverlayLayerParts OverlayLayer(KOverlayPanel* overlay, GameObject* root, Color fadeColor,
+                                      const char* veilName = nullptr) {
+    GameObject* content = RectTransform::Create("Content", root);
+    RectTransform::Stretch(*content);
+    auto* group = content->AddComponent<CanvasGroup>();
+    if (veilName) {
+        GameObject* veil = RectTransform::Create(veilName, content);
+        RectTransform::Stretch(*veil);
+        Picture(veil, nullptr, kDim);
+    }
+    GameObject* fade = RectTransform::Create("Fade", content);
+    RectTransform::Stretch(*fade);
+    auto* fadeImage = fade->AddComponent<Image>();
+    fadeImage->color = fadeColor;
+    auto* button = fade->AddComponent<Button>();
+    button->targetGraphic = fadeImage;
+    overlay->mainObj = content;
+    overlay->canvasGroup = group;
+    overlay->fadeImage = fadeImage;
+    return {content, button};
 }
 
 }  // namespace scenes::parts

@@ -8,7 +8,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprites.h"
@@ -73,19 +72,15 @@ void BuildShop() {
     });
     Coin(open, "Icon", {0, 0}, side * 0.56f);
 
-    GameObject* content = RectTransform::Create("Content", root);
-    RectTransform::Stretch(*content);
-    auto* group = content->AddComponent<CanvasGroup>();
-    // The dimming stays under the shop's own fade image (which Show clears at once).
-    GameObject* dim = RectTransform::Create("Dim", content);
-    RectTransform::Stretch(*dim);
-    Picture(dim, nullptr, kDim);
-    GameObject* fade = RectTransform::Create("Fade", content);
-    RectTransform::Stretch(*fade);
-    Image* fadeImage = Picture(fade, nullptr, kDim);
-    Pressable(fade, fadeImage, [self] {
-        if (self) self->Hide();
-    });
+    // The dimming stays under the shop's own fade image (which Show clears at once). The
+    // content is on until the shop starts: its words wake in the language.
+    const parts::OverlayLayerParts layer = parts::OverlayLayer(shop, root, kDim, "Dim");
+    GameObject* content = layer.content;
+    layer.fade->onClick
+        .AddListener([self] {
+            if (self) self->Hide();
+        })
+        .Detach();
 
     const Vector2 size{ShopLayout::kCardWidth, ShopLayout::kCardHeight};
     GameObject* panel = Placed("Panel", content, {0, ShopLayout::kCardY}, {size.x + 12, size.y + 12});
@@ -143,10 +138,7 @@ void BuildShop() {
     Words(Placed("Words", ads, {60, 0}, {420, 120}), "Free coins", "Монеты даром", 46, Palette::title);
     Words(Placed("Hint", card, {0, -top + 250}, {680, 60}), "Watch a video", "Посмотрите видео", 34, kQuiet);
 
-    shop->mainObj = content;
     shop->panelTrans = panel;
-    shop->fadeImage = fadeImage;
-    shop->canvasGroup = group;  // the content is on until the shop starts: its words wake in the language
 }
 
 }  // namespace scenes
