@@ -14,7 +14,6 @@
 #include "scenes/BoardPalette.h"
 #include "scenes/Palette.h"
 #include "screens/ContinueScreen.h"
-#include "screens/LocalizeText.h"
 #include "uikit/KButton.h"
 #include "scenes/SceneParts.h"
 
@@ -24,34 +23,14 @@ namespace {
 using parts::kCard;
 using parts::kCardRim;
 using parts::kDim;
+using parts::KitButton;
 using parts::kQuiet;
 using parts::Picture;
 using parts::Placed;
+using parts::VideoBadge;
+using parts::WrappedWords;
 
 constexpr Color kTrack = BoardPalette::emptyCell;
-
-// A text in English with its Russian form.
-Text* Words(GameObject* o, const char* en, const char* ru, int size, Color color) {
-    auto* t = o->AddComponent<Text>();
-    t->text = en;
-    t->fontSize = size;
-    t->bold = true;
-    t->wrap = true;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->color = color;
-    t->raycastTarget = false;
-    o->AddComponent<LocalizeText>()->text_ru = ru;
-    return t;
-}
-
-KButton* KitButton(GameObject* o, Image* face, const char* action) {
-    auto* button = o->AddComponent<Button>();
-    button->targetGraphic = face;
-    auto* kit = o->AddComponent<KButton>();
-    kit->actionName = action;
-    kit->btn = button;
-    return kit;
-}
 
 // The countdown ring on a transparent margin of `pad` pixels all round. The radial fill
 // of the software renderer trims a few per cent off each side of its rectangle; with the
@@ -91,9 +70,10 @@ void BuildContinueWindow() {
     const float top = ContinueLayout::kCardHeight / 2;
 
     GameObject* title = Placed("Title", card, {0, top - 110}, {700, 110});
-    Words(title, "Continue?", "Продолжить?", 80, Palette::title);
+    WrappedWords(title, "Continue?", "Продолжить?", 80, Palette::title);
     GameObject* hint = Placed("Hint", card, {0, top - 205}, {680, 80});
-    Words(hint, "Watch a video to clear the edges of the board", "Посмотрите видео, и края поля очистятся", 34, kQuiet);
+    WrappedWords(hint, "Watch a video to clear the edges of the board", "Посмотрите видео, и края поля очистятся", 34,
+                 kQuiet);
 
     // The countdown: a full ring on a track, emptying clockwise from the top.
     const int ringSide = static_cast<int>(ContinueLayout::kRing);
@@ -116,23 +96,17 @@ void BuildContinueWindow() {
 
     // The video button: a wide sea-green pill with a small play sign and its words.
     GameObject* watch = Placed("ContinueForAds", card, {0, -top + 250}, {600, 150});
-    Image* watchFace = Picture(watch, Sprites::RoundedRect(40), BoardPalette::block, ImageType::Sliced);
-    watchFace->raycastTarget = true;
-    KitButton(watch, watchFace, ContinueScreen::kContinueAction);
-    GameObject* badge = Placed("VideoBadge", watch, {-220, 0}, {96, 96});
-    Picture(badge, Sprites::Circle(96), Palette::title);
-    GameObject* badgeIcon = Placed("Icon", badge, {5, 0}, {52, 52});
-    Picture(badgeIcon, Sprites::Icon(SpriteIcon::Play, 52), BoardPalette::block);
+    KitButton(watch, Picture(watch, Sprites::RoundedRect(40), BoardPalette::block, ImageType::Sliced),
+              ContinueScreen::kContinueAction);
+    VideoBadge(watch, -220);
     GameObject* watchWords = Placed("Words", watch, {50, 0}, {420, 120});
-    Words(watchWords, "Continue", "Продолжить", 56, Palette::title);
+    WrappedWords(watchWords, "Continue", "Продолжить", 56, Palette::title);
 
     // The quiet way out, shown from a little after the countdown starts.
     GameObject* noThanks = Placed("NoThanks", card, {0, -top + 90}, {520, 100});
-    Image* noFace = Picture(noThanks, nullptr, Color(0, 0, 0, 0));
-    noFace->raycastTarget = true;
-    KitButton(noThanks, noFace, ContinueScreen::kNoThanksAction);
+    KitButton(noThanks, Picture(noThanks, nullptr, Color(0, 0, 0, 0)), ContinueScreen::kNoThanksAction);
     GameObject* noWords = Placed("Words", noThanks, {0, 0}, {520, 100});
-    Words(noWords, "No, thanks", "Нет, спасибо", 44, kQuiet);
+    WrappedWords(noWords, "No, thanks", "Нет, спасибо", 44, kQuiet);
 }
 
 }  // namespace scenes

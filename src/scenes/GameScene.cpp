@@ -26,6 +26,7 @@
 #include "scenes/PauseWindows.h"
 #include "scenes/ResultWindow.h"
 #include "scenes/ShopPanel.h"
+#include "scenes/SceneParts.h"
 #include "scenes/StatsWindow.h"
 #include "screens/BackgroundMusic.h"
 #include "scenes/TutorialHints.h"
@@ -44,12 +45,7 @@ void BuildGameScene() {
 
     GameObject* canvas = RectTransform::Create("Canvas", nullptr);
     canvas->AddComponent<Canvas>();
-    GameObject* background = RectTransform::Create("Background", canvas);
-    RectTransform::Stretch(*background);
-    auto* bg = background->AddComponent<Image>();
-    bg->color = Palette::background;
-    bg->raycastTarget = false;
-    background->AddComponent<KThemed>()->role = ThemeRole::Background;
+    parts::Backdrop(canvas)->gameObject()->AddComponent<KThemed>()->role = ThemeRole::Background;
 
     GameObject* boardArea = BuildBoardArea(canvas);
     BuildTutorial(boardArea);

@@ -16,7 +16,6 @@
 #include "scenes/Palette.h"
 #include "screens/GiftItem.h"
 #include "screens/GiftScreen.h"
-#include "screens/LocalizeText.h"
 #include "screens/RewardController.h"
 #include "services/KLab.h"
 #include "uikit/AnimaColorLoop.h"
@@ -32,46 +31,20 @@ namespace {
 using parts::kCard;
 using parts::kCardRim;
 using parts::kDim;
+using parts::KitButton;
 using parts::kQuiet;
 using parts::Picture;
 using parts::Placed;
+using parts::RoundSlateButton;
+using parts::VideoBadge;
+using parts::Words;
+using parts::WrappedWords;
 
-Text* Words(GameObject* o, const char* en, const char* ru, int size, Color color) {
-    auto* t = o->AddComponent<Text>();
-    t->text = en;
-    t->fontSize = size;
-    t->bold = true;
-    t->wrap = true;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->color = color;
-    t->raycastTarget = false;
-    if (ru) o->AddComponent<LocalizeText>()->text_ru = ru;
-    return t;
-}
-
-KButton* KitButton(GameObject* o, Image* face, const char* action) {
-    face->raycastTarget = true;
-    auto* button = o->AddComponent<Button>();
-    button->targetGraphic = face;
-    auto* kit = o->AddComponent<KButton>();
-    kit->actionName = action;
-    kit->btn = button;
-    return kit;
-}
-
-// A round slate button like the HUD's with an icon child named "icon".
+// A round slate button like the HUD's with the gift icon on a child named "icon" (the
+// reward controller dims it).
 GameObject* RoundButton(GameObject* parent, const char* name, const char* action, Vector2 at, Color iconColor) {
-    const float side = GiftLayout::kButton;
-    GameObject* root = Placed(name, parent, at, {side, side});
-    GameObject* halo = Placed("Halo", root, {0, 0}, {side + 12, side + 12});
-    Picture(halo, Sprites::Ring(static_cast<int>(side + 12), 4), BoardPalette::boostRing);
-    Image* face = Picture(root, Sprites::Circle(static_cast<int>(side)), BoardPalette::boostFace);
-    KitButton(root, face, action);
-    root->AddComponent<CustomShapeButton>();  // the corners outside the disc take no touch
-    const float iconSide = side * 0.55f;
-    GameObject* icon = Placed("icon", root, {0, 0}, {iconSide, iconSide});
-    Picture(icon, Sprites::Icon(SpriteIcon::Gift, static_cast<int>(iconSide)), iconColor);
-    return root;
+    return RoundSlateButton(parent, name, action, at, GiftLayout::kButton, SpriteIcon::Gift, iconColor, "icon")
+        ->gameObject();
 }
 
 // A warm ring round a round button that pulses for as long as it shows (the controller
@@ -97,7 +70,7 @@ GiftItem* Item(GameObject* parent, const char* name, SpriteIcon kind, Vector2 at
     GameObject* badge = Placed("Badge", root, {78, 78}, {90, 90});
     Picture(badge, Sprites::Circle(90), BoardPalette::boostBadge);
     GameObject* count = Placed("Count", badge, {0, 0}, {90, 90});
-    item->countText = Words(count, "0", nullptr, 50, BoardPalette::frame);
+    item->countText = WrappedWords(count, "0", nullptr, 50, BoardPalette::frame);
     return item;
 }
 
@@ -115,8 +88,8 @@ GameObject* Card(KWindow* window, const char* titleEn, const char* titleRu, cons
     GameObject* card = Placed("Card", content, {0, GiftLayout::kCardY}, size);
     Picture(card, Sprites::RoundedRect(40), kCard, ImageType::Sliced);
     const float top = size.y / 2;
-    Words(Placed("Title", card, {0, top - 110}, {700, 110}), titleEn, titleRu, 80, Palette::title);
-    Words(Placed("Hint", card, {0, top - 205}, {680, 80}), hintEn, hintRu, 34, kQuiet);
+    WrappedWords(Placed("Title", card, {0, top - 110}, {700, 110}), titleEn, titleRu, 80, Palette::title);
+    WrappedWords(Placed("Hint", card, {0, top - 205}, {680, 80}), hintEn, hintRu, 34, kQuiet);
     // A row that centres what it shows: a boost rolled 0 is hidden and the other stands alone.
     GameObject* row = Placed("Boosts", card, {0, 20}, {600, 240});
     auto* layout = row->AddComponent<HorizontalLayoutGroup>();
@@ -133,12 +106,8 @@ GameObject* WideButton(GameObject* card, const char* name, const char* action, f
                        bool video) {
     GameObject* b = Placed(name, card, {0, y}, {600, 150});
     KitButton(b, Picture(b, Sprites::RoundedRect(40), BoardPalette::block, ImageType::Sliced), action);
-    if (video) {
-        GameObject* badge = Placed("VideoBadge", b, {-220, 0}, {96, 96});
-        Picture(badge, Sprites::Circle(96), Palette::title);
-        Picture(Placed("Icon", badge, {5, 0}, {52, 52}), Sprites::Icon(SpriteIcon::Play, 52), BoardPalette::block);
-    }
-    Words(Placed("Words", b, {video ? 50.0f : 0.0f, 0}, {420, 120}), en, ru, 56, Palette::title);
+    if (video) VideoBadge(b, -220);
+    WrappedWords(Placed("Words", b, {video ? 50.0f : 0.0f, 0}, {420, 120}), en, ru, 56, Palette::title);
     return b;
 }
 
@@ -158,7 +127,7 @@ void BuildGiftAndBonus() {
                                        {-GiftLayout::kButtonX, GiftLayout::kButtonY}, Palette::title);
     controller->giftReadyGlow = ReadyRing(giftOpen);
     GameObject* time = Placed("GiftTime", hud, {-GiftLayout::kButtonX, GiftLayout::kTimeY}, {220, 50});
-    Words(time, "Take", "Взять", 36, kQuiet)->wrap = false;
+    Words(time, "Take", "Взять", 36, kQuiet);
     auto* label = time->AddComponent<KTextValue>();
     label->nameText = kGiftTimeLabel;
     label->isOtherType = true;
@@ -182,7 +151,7 @@ void BuildGiftAndBonus() {
                true);
     GameObject* close = Placed("Close", bonusCard, {0, -GiftLayout::kCardHeight / 2 + 60}, {520, 90});
     KitButton(close, Picture(close, nullptr, Color(0, 0, 0, 0)), RewardAdsScreen::kCloseAction);
-    Words(Placed("Words", close, {0, 0}, {520, 90}), "No, thanks", "Нет, спасибо", 44, kQuiet);
+    WrappedWords(Placed("Words", close, {0, 0}, {520, 90}), "No, thanks", "Нет, спасибо", 44, kQuiet);
 }
 
 }  // namespace scenes

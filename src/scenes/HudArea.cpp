@@ -57,28 +57,7 @@ KTextValue* Number(GameObject* o, const char* labelName) {
 // A round slate button with a faint ring and a light icon, like the boosts.
 KButton* RoundButton(GameObject* parent, const char* name, const char* action, SpriteIcon iconKind, Vector2 at,
                      float side) {
-    GameObject* root = Placed(name, parent, at, {side, side});
-    GameObject* halo = Placed("Halo", root, {0, 0}, {side + 12, side + 12});
-    auto* haloImg = halo->AddComponent<Image>();
-    haloImg->sprite = Sprites::Ring(static_cast<int>(side + 12), 4);
-    haloImg->color = BoardPalette::boostRing;
-    haloImg->raycastTarget = false;
-    auto* face = root->AddComponent<Image>();
-    face->sprite = Sprites::Circle(static_cast<int>(side));
-    face->color = BoardPalette::boostFace;
-    auto* button = root->AddComponent<Button>();
-    button->targetGraphic = face;
-    auto* kit = root->AddComponent<KButton>();
-    kit->actionName = action;
-    kit->btn = button;
-    root->AddComponent<CustomShapeButton>();  // the corners outside the disc take no touch
-    const float iconSide = side * 0.55f;
-    GameObject* icon = Placed("Icon", root, {0, 0}, {iconSide, iconSide});
-    auto* iconImg = icon->AddComponent<Image>();
-    iconImg->sprite = Sprites::Icon(iconKind, static_cast<int>(iconSide));
-    iconImg->color = Palette::title;
-    iconImg->raycastTarget = false;
-    return kit;
+    return parts::RoundSlateButton(parent, name, action, at, side, iconKind, Palette::title);
 }
 
 }  // namespace

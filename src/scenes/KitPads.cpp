@@ -61,7 +61,7 @@ KPad* Pad(GameObject* stage, const char* name, bool fromLeft, const std::string&
     panel->rect.pivot = {side, 0.5f};
     panel->rect.sizeDelta = {L::kPanelWidth, -24};
     panel->rect.anchoredPosition = {0, 0};
-    Picture(panel, Sprites::RoundedRect(32), fromLeft ? kCard : kInset, true);
+    Picture(panel, Sprites::RoundedRect(32), fromLeft ? kCard : kInset, ImageType::Sliced);
     Text* t = Label(panel, "Text", {0, 0}, {L::kPanelWidth - 40, 300}, 44, fromLeft ? kText : kWarm, en, ru);
     t->bestFit = true;
     t->minSize = 20;
@@ -87,7 +87,7 @@ std::string Point(Vector2 p) {
 void BuildKitPads(GameObject* area) {
     Title(area, "Slide-in pads", "Выдвижные панели");
     GameObject* stage = Stage(area, "PadStage", L::kButtons);
-    Picture(stage, Sprites::RoundedRect(32), Color::Rgb(0x16202C), true);
+    Picture(stage, Sprites::RoundedRect(32), Color::Rgb(0x16202C), ImageType::Sliced);
     stage->AddComponent<RectMask2D>();
     KPad* left = Pad(stage, L::kLeftPad, true, "Left pad.\nIts button closes it; the right one replaces it.",
                      "Левая панель.\nЕё кнопка закрывает её, правая сменяет.");

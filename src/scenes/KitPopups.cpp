@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include "scenes/PauseWindowParts.h"
+#include "scenes/SceneParts.h"
 #include "screens/LanguageController.h"
 #include "uikit/KButton.h"
 
@@ -141,11 +142,7 @@ void BuildKitPopups(GameObject* area) {
 void BuildKitSectionsScene() {
     GameObject* canvas = RectTransform::Create("Canvas", nullptr);
     canvas->AddComponent<Canvas>();
-    GameObject* background = RectTransform::Create("Background", canvas);
-    RectTransform::Stretch(*background);
-    auto* bg = background->AddComponent<Image>();
-    bg->color = Palette::background;
-    bg->raycastTarget = false;
+    parts::Backdrop(canvas);
 
     BuildKitPads(Area(canvas, "PadsArea", 0.97f, 0.66f));
     BuildKitTouchPad(Area(canvas, "TouchPadArea", 0.64f, 0.34f));

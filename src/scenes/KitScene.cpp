@@ -24,7 +24,6 @@
 #include "scenes/SceneParts.h"
 #include "scenes/KitPads.h"
 #include "screens/KitPage.h"
-#include "screens/LocalizeText.h"
 #include "services/KPool.h"
 #include "services/KPoolItem.h"
 #include "uikit/KAnimator.h"
@@ -39,6 +38,7 @@ using parts::kCardRim;
 using parts::kQuiet;
 using parts::Picture;
 using parts::Placed;
+using parts::Words;
 
 // The page, top to bottom. Three more sections join from their own files at the merge,
 // after these ones:
@@ -54,20 +54,6 @@ const std::vector<KitSection> kSections = {
     {nullptr, nullptr, 380, BuildKitTouchPad},
     {nullptr, nullptr, 320, BuildKitPopups},
 };
-
-Text* Words(GameObject* o, const std::string& en, const char* ru, int size, Color color,
-            TextAnchor align = TextAnchor::MiddleCenter) {
-    auto* t = o->AddComponent<Text>();
-    t->text = en;
-    t->fontSize = size;
-    t->bold = true;
-    t->wrap = false;
-    t->alignment = align;
-    t->color = color;
-    t->raycastTarget = false;
-    if (ru) o->AddComponent<LocalizeText>()->text_ru = ru;
-    return t;
-}
 
 // A rounded pill with words that taps as a kit button.
 Button* Pill(GameObject* parent, const char* name, const char* action, const char* en, const char* ru, Vector2 at,
@@ -270,9 +256,7 @@ void BuildKitPage(const std::vector<KitSection>& sections) {
 
     GameObject* canvas = RectTransform::Create("Canvas", nullptr);
     canvas->AddComponent<Canvas>();
-    GameObject* background = RectTransform::Create("Background", canvas);
-    RectTransform::Stretch(*background);
-    Picture(background, nullptr, Palette::background);
+    parts::Backdrop(canvas);
 
     Words(Placed("Title", canvas, {0, 862}, {900, 100}), "Kit", "Набор", 84, Palette::title);
     Words(Placed("Subtitle", canvas, {0, 790}, {900, 50}), "the pieces a later game builds on, to try",

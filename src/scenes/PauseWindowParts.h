@@ -1,5 +1,6 @@
 // The pieces the settings, exit and pause windows are laid out from: placed rectangles,
 // pictures, labels in both languages and round icon buttons, in the result window's look.
+// The placed rectangles, pictures and card colours are the scene parts' (SceneParts.h).
 #pragma once
 
 #include <memory>
@@ -14,14 +15,15 @@
 #include "platform/ui/Text.h"
 #include "scenes/BoardPalette.h"
 #include "scenes/Palette.h"
+#include "scenes/SceneParts.h"
 #include "screens/LocalizeText.h"
 #include "uikit/KButton.h"
 
 namespace scenes::pausewindows {
 
-constexpr Color kDim = Color::Rgb(0x0B121B, 0.78f);
-constexpr Color kCard = BoardPalette::frame;
-constexpr Color kCardRim = Color::Rgb(0x4A6280, 0.55f);
+using parts::kCard;
+using parts::kCardRim;
+using parts::kDim;
 constexpr Color kInset = BoardPalette::emptyCell;
 constexpr Color kText = Palette::title;
 constexpr Color kSoftText = Color::Rgb(0xC9D3E0);
@@ -29,20 +31,8 @@ constexpr Color kAccent = BoardPalette::block;
 constexpr Color kWarm = BoardPalette::boostBadge;
 constexpr Color kOnWarm = BoardPalette::boostBadgeText;
 
-inline GameObject* Placed(const std::string& name, GameObject* parent, Vector2 at, Vector2 size) {
-    GameObject* o = RectTransform::Create(name, parent);
-    RectTransform::Place(*o, {0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
-    return o;
-}
-
-inline Image* Picture(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bool sliced = false) {
-    auto* img = obj->AddComponent<Image>();
-    img->sprite = std::move(sprite);
-    img->color = color;
-    img->raycastTarget = false;
-    if (sliced) img->type = ImageType::Sliced;
-    return img;
-}
+using parts::Picture;
+using parts::Placed;
 
 // A label with its English text, and its Russian one for a Russian run.
 inline Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, int fontSize, Color color,
@@ -63,9 +53,9 @@ inline Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vect
 // A card on a faint rim, as the result window's; returns the card.
 inline GameObject* Card(GameObject* content, Vector2 at, Vector2 size) {
     GameObject* rim = Placed("CardRim", content, at, {size.x + 12, size.y + 12});
-    Picture(rim, Sprites::RoundedRect(44), kCardRim, true);
+    Picture(rim, Sprites::RoundedRect(44), kCardRim, ImageType::Sliced);
     GameObject* card = Placed("Card", content, at, size);
-    Picture(card, Sprites::RoundedRect(40), kCard, true);
+    Picture(card, Sprites::RoundedRect(40), kCard, ImageType::Sliced);
     return card;
 }
 

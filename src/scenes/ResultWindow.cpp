@@ -6,7 +6,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprites.h"
@@ -25,20 +24,12 @@ namespace {
 using parts::kCard;
 using parts::kCardRim;
 using parts::kDim;
+using parts::Picture;
 using parts::Placed;
 
 constexpr Color kInset = BoardPalette::emptyCell;
 constexpr Color kScore = BoardPalette::comboText;
 constexpr Color kBest = Color::Rgb(0xC9D3E0);
-
-Image* Picture(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bool sliced = false) {
-    auto* img = obj->AddComponent<Image>();
-    img->sprite = std::move(sprite);
-    img->color = color;
-    img->raycastTarget = false;
-    if (sliced) img->type = ImageType::Sliced;
-    return img;
-}
 
 // A number bound to the record: counts to each new value.
 KTextValue* Number(GameObject* parent, const char* name, const char* labelName, Vector2 at, Vector2 size, int fontSize,
@@ -76,10 +67,10 @@ void BuildResultWindow() {
     // the edge), and a lighter inset for the score.
     GameObject* rim = Placed("CardRim", content, {0, ResultLayout::kCardY},
                              {ResultLayout::kCardWidth + 12, ResultLayout::kCardHeight + 12});
-    Picture(rim, Sprites::RoundedRect(44), kCardRim, true);
+    Picture(rim, Sprites::RoundedRect(44), kCardRim, ImageType::Sliced);
     GameObject* card =
         Placed("Card", content, {0, ResultLayout::kCardY}, {ResultLayout::kCardWidth, ResultLayout::kCardHeight});
-    Picture(card, Sprites::RoundedRect(40), kCard, true);
+    Picture(card, Sprites::RoundedRect(40), kCard, ImageType::Sliced);
     const float top = ResultLayout::kCardHeight / 2;
 
     // 1. A star badge half over the card's top edge.
@@ -90,7 +81,7 @@ void BuildResultWindow() {
 
     // 2. The score of the game, large, on an inset like an empty cell.
     GameObject* scorePanel = Placed("ScorePanel", card, {0, 150}, {620, 300});
-    Picture(scorePanel, Sprites::RoundedRect(32), kInset, true);
+    Picture(scorePanel, Sprites::RoundedRect(32), kInset, ImageType::Sliced);
     Number(scorePanel, "Score", ResultScreen::kScoreLabel, {0, 0}, {600, 260}, 168, kScore);
 
     // 3. The best score under a small star.
@@ -125,18 +116,11 @@ void BuildTapToContinue() {
     canvas->sortingOrder = ResultLayout::kCanvasOrder + 1;
     auto* overlay = root->AddComponent<TapToContinue>();
 
-    GameObject* content = RectTransform::Create("Content", root);
-    RectTransform::Stretch(*content);
-    auto* group = content->AddComponent<CanvasGroup>();
     // The whole screen takes the tap that lets play go on.
-    GameObject* fade = RectTransform::Create("Fade", content);
-    RectTransform::Stretch(*fade);
-    auto* fadeImage = fade->AddComponent<Image>();
-    fadeImage->color = kDim;
-    auto* tap = fade->AddComponent<Button>();
-    tap->targetGraphic = fadeImage;
+    const parts::OverlayLayerParts layer = parts::OverlayLayer(overlay, root, kDim);
+    GameObject* content = layer.content;
     Ref<TapToContinue> self(overlay);
-    tap->onClick
+    layer.fade->onClick
         .AddListener([self] {
             if (!self) return;
             self->BtnClickScreen();
@@ -149,10 +133,7 @@ void BuildTapToContinue() {
     GameObject* icon = Placed("Icon", panel, {12, 0}, {180, 180});
     Picture(icon, Sprites::Icon(SpriteIcon::Play, 180), kScore);
 
-    overlay->mainObj = content;
     overlay->panelTrans = panel;
-    overlay->fadeImage = fadeImage;
-    overlay->canvasGroup = group;
     content->SetActive(false);
 }
 

@@ -8,14 +8,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"
 #include "scenes/BoardPalette.h"
 #include "scenes/Palette.h"
-#include "screens/LocalizeText.h"
 #include "screens/Shop.h"
 #include "services/KSound.h"
 #include "scenes/SceneParts.h"
@@ -29,24 +27,13 @@ using parts::kDim;
 using parts::kQuiet;
 using parts::Picture;
 using parts::Placed;
+using parts::SlateDisc;
+using parts::VideoBadge;
+using parts::Words;
 
 constexpr Color kRow = BoardPalette::emptyCell;
 constexpr Color kCoin = BoardPalette::boostBadge;
 constexpr Color kCoinRim = Color::Rgb(0xC98A1E);
-
-Text* Words(GameObject* o, const char* en, const char* ru, int size, Color color,
-            TextAnchor align = TextAnchor::MiddleCenter) {
-    auto* t = o->AddComponent<Text>();
-    t->text = en;
-    t->fontSize = size;
-    t->bold = true;
-    t->wrap = false;
-    t->alignment = align;
-    t->color = color;
-    t->raycastTarget = false;
-    if (ru) o->AddComponent<LocalizeText>()->text_ru = ru;
-    return t;
-}
 
 // A gold coin drawn in code: a darker rim round a lighter face.
 void Coin(GameObject* parent, const char* name, Vector2 at, float side) {
@@ -77,9 +64,7 @@ void BuildShop() {
     // The coin button under the settings button.
     const float side = ShopLayout::kButton;
     GameObject* open = Placed("ShopOpen", root, {ShopLayout::kButtonX, ShopLayout::kButtonY}, {side, side});
-    Picture(Placed("Halo", open, {0, 0}, {side + 12, side + 12}), Sprites::Ring(static_cast<int>(side + 12), 4),
-            BoardPalette::boostRing);
-    Pressable(open, Picture(open, Sprites::Circle(static_cast<int>(side)), BoardPalette::boostFace), [self] {
+    Pressable(open, SlateDisc(open, side), [self] {
         if (!self) return;
         KSound::Click();
         self->BtnOpen();
@@ -87,19 +72,15 @@ void BuildShop() {
     });
     Coin(open, "Icon", {0, 0}, side * 0.56f);
 
-    GameObject* content = RectTransform::Create("Content", root);
-    RectTransform::Stretch(*content);
-    auto* group = content->AddComponent<CanvasGroup>();
-    // The dimming stays under the shop's own fade image (which Show clears at once).
-    GameObject* dim = RectTransform::Create("Dim", content);
-    RectTransform::Stretch(*dim);
-    Picture(dim, nullptr, kDim);
-    GameObject* fade = RectTransform::Create("Fade", content);
-    RectTransform::Stretch(*fade);
-    Image* fadeImage = Picture(fade, nullptr, kDim);
-    Pressable(fade, fadeImage, [self] {
-        if (self) self->Hide();
-    });
+    // The dimming stays under the shop's own fade image (which Show clears at once). The
+    // content is on until the shop starts: its words wake in the language.
+    const parts::OverlayLayerParts layer = parts::OverlayLayer(shop, root, kDim, "Dim");
+    GameObject* content = layer.content;
+    layer.fade->onClick
+        .AddListener([self] {
+            if (self) self->Hide();
+        })
+        .Detach();
 
     const Vector2 size{ShopLayout::kCardWidth, ShopLayout::kCardHeight};
     GameObject* panel = Placed("Panel", content, {0, ShopLayout::kCardY}, {size.x + 12, size.y + 12});
@@ -150,20 +131,14 @@ void BuildShop() {
             if (KAdsReward* reward = KAdsReward::Inst()) reward->BtnShowReward(Shop::kRewardName);
         });
     shop->adsRewardBtn = adsButton;
-    GameObject* badge = Placed("VideoBadge", ads, {-230, 0}, {96, 96});
-    Picture(badge, Sprites::Circle(96), Palette::title);
-    GameObject* play = Placed("Icon", badge, {5, 0}, {52, 52});
-    Picture(play, Sprites::Icon(SpriteIcon::Play, 52), BoardPalette::block);
-    shop->adsRewardIconObj = play;
-    GameObject* timer = Placed("Time", badge, {0, 0}, {96, 96});
+    const parts::VideoBadgeParts badge = VideoBadge(ads, -230);
+    shop->adsRewardIconObj = badge.icon;
+    GameObject* timer = Placed("Time", badge.badge, {0, 0}, {96, 96});
     shop->adsRewardTimerText = Words(timer, "", nullptr, 30, BoardPalette::block);
     Words(Placed("Words", ads, {60, 0}, {420, 120}), "Free coins", "Монеты даром", 46, Palette::title);
     Words(Placed("Hint", card, {0, -top + 250}, {680, 60}), "Watch a video", "Посмотрите видео", 34, kQuiet);
 
-    shop->mainObj = content;
     shop->panelTrans = panel;
-    shop->fadeImage = fadeImage;
-    shop->canvasGroup = group;  // the content is on until the shop starts: its words wake in the language
 }
 
 }  // namespace scenes

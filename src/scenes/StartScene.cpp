@@ -131,7 +131,7 @@ void Title(GameObject* screen, float y) {
     constexpr float cell = 96, gap = 10;
     const float side = n * cell + (n + 1) * gap;
     GameObject* board = Placed("TitleBoard", screen, {0, y + 330}, {side, side});
-    Picture(board, Sprites::RoundedRect(28), BoardPalette::frame, true);
+    Picture(board, Sprites::RoundedRect(28), BoardPalette::frame, ImageType::Sliced);
     // A T placed in sea-green, an L being traced in warm light.
     auto kind = [](int cx, int cy) {
         if ((cy == 0 && cx <= 2) || (cy == 1 && cx == 1)) return 1;
@@ -147,7 +147,7 @@ void Title(GameObject* screen, float y) {
             const Color col = k == 1 ? BoardPalette::block
                 : k == 2             ? BoardPalette::traceBlock
                                      : BoardPalette::emptyCell;
-            Picture(c, Sprites::RoundedRect(18), col, true);
+            Picture(c, Sprites::RoundedRect(18), col, ImageType::Sliced);
         }
     Label(screen, "Title", {0, y - 20}, {960, 150}, 120, kText, "Mirabloc", "Mirabloc");
     Label(screen, "Subtitle", {0, y - 140}, {960, 90}, 64, kAccent, "Puzzle", "Головоломка");
@@ -265,7 +265,7 @@ LoadScreen* BuildLoadCover() {
     img->raycastTarget = true;  // the menu behind takes no touch while the cover shows
     Title(root, 330);
     GameObject* track = Placed("BarTrack", root, {0, -380}, {720, 56});
-    Picture(track, Sprites::RoundedRect(28), BoardPalette::emptyCell, true);
+    Picture(track, Sprites::RoundedRect(28), BoardPalette::emptyCell, ImageType::Sliced);
     GameObject* fill = Placed("Bar", track, {0, 0}, {704, 40});
     // A capsule of the bar's own size, so the fill cuts it rather than stretching it.
     const std::string key = "start/bar/704x40";
@@ -332,7 +332,7 @@ void BuildConsentPanel(GameObject& root) {
     toggle->targetGraphic = rowFace;
     toggle->transition = Transition::None;
     GameObject* box = Placed("Box", row, {-700.0f / 2 + 65, 0}, {100, 100});
-    Picture(box, Sprites::RoundedRect(22), kInset, true);
+    Picture(box, Sprites::RoundedRect(22), kInset, ImageType::Sliced);
     GameObject* tick = Placed("Check", box, {0, 0}, {72, 72});
     toggle->graphic = Picture(tick, Sprites::Icon(SpriteIcon::Check, 72), kWarm);
     Text* accept = Label(row, "Label", {60, 0}, {560, 130}, 44, kText, "I accept the privacy policy",
@@ -351,10 +351,7 @@ void BuildStartScene() {
 
     GameObject* canvas = RectTransform::Create("Canvas", nullptr);
     canvas->AddComponent<Canvas>()->sortingOrder = L::kMenuOrder;
-    GameObject* background = Stretched("Background", canvas);
-    auto* bg = background->AddComponent<Image>();
-    bg->color = Palette::background;
-    bg->raycastTarget = false;
+    parts::Backdrop(canvas);
 
     GameObject* menu = BuildMenuScreen(canvas);
     GameObject* play = BuildPlayScreen(canvas);

@@ -68,7 +68,7 @@ void BuildStatsWindow() {
     for (std::size_t i = 0; i < std::size(kRows); ++i, y -= kRowHeight) {
         const RowText& r = kRows[i];
         GameObject* row = Placed(std::string("Row_") + std::to_string(i), card, {0, y}, {width, kRowHeight - 6});
-        if (i % 2 == 0) Picture(row, Sprites::RoundedRect(20), kInset, true);
+        if (i % 2 == 0) Picture(row, Sprites::RoundedRect(20), kInset, ImageType::Sliced);
         Text* name = Label(row, "Name", {-width / 2 + 20 + 250, 0}, {500, kRowHeight - 6}, 40, kSoftText, r.en, r.ru,
                            TextAnchor::MiddleLeft);
         name->wrap = false;
@@ -92,7 +92,8 @@ void BuildStatsWindow() {
     Label(card, "ChartTitle", {0, chartTop - 30}, {width, 60}, 38, kSoftText, "Last 30 games", "Последние 30 игр");
     const float base = chartTop - 70 - kChartHeight;
     GameObject* chart = Placed("Chart", card, {0, base + kChartHeight / 2}, {kChartWidth, kChartHeight});
-    Picture(Placed("Base", chart, {0, -kChartHeight / 2}, {kChartWidth, 4}), Sprites::RoundedRect(2), kSoftText, true);
+    Picture(Placed("Base", chart, {0, -kChartHeight / 2}, {kChartWidth, 4}), Sprites::RoundedRect(2), kSoftText,
+            ImageType::Sliced);
     const std::size_t n = StatsData::kRecentGames;
     const float slot = kChartWidth / static_cast<float>(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -100,7 +101,7 @@ void BuildStatsWindow() {
         RectTransform::Place(*bar, {0.5f, 0.5f}, {0.5f, 0.0f},
                              {-kChartWidth / 2 + slot * (static_cast<float>(i) + 0.5f), -kChartHeight / 2 + 4},
                              {slot * 0.7f, 6});
-        Picture(bar, Sprites::RoundedRect(4), i + 1 == n ? kWarm : kAccent, true);
+        Picture(bar, Sprites::RoundedRect(4), i + 1 == n ? kWarm : kAccent, ImageType::Sliced);
         bar->SetActive(false);
         window->bars.push_back(bar);
     }

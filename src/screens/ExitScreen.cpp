@@ -7,19 +7,12 @@
 #include "services/KSound.h"
 #include "screens/WindowSave.h"
 #include "uikit/KButton.h"
-#include "uikit/KTimeStop.h"
 
 ExitScreen* ExitScreen::Inst() { return FindInstance<ExitScreen>(); }
 
 void ExitScreen::Rx() {
+    StopTimeAndSaveOnShow(this);
     Ref<ExitScreen> self(this);
-    isShow
-        .Subscribe([self](const bool& on) {
-            if (!self) return;
-            KTimeStop::Hold(self.Get(), on);
-            PostWindowSave(self.Get());
-        })
-        .AddTo(this);
     KButton::onClick()
         .Subscribe([self](const KButton::Click& c) {
             if (!self) return;

@@ -13,15 +13,9 @@
 // is listed among the windows (KWindows) as "pause", shown while its content is active.
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "uikit/KNeed.h"
 #include "uikit/KOverlayPanel.h"
 
-class CanvasGroup;
-class GameObject;
-class Image;
-
-class Pause : public Component {
+class Pause : public KOverlayPanel {
 public:
     static constexpr const char* kWindowName = "pause";
     static constexpr const char* kTweenId = "pause";
@@ -29,24 +23,5 @@ public:
     // The live instance, else the first active one in the loaded scenes.
     static Pause* Inst();
 
-    Pause() { need.SetOwner(this); }
-    Pause(const Pause& other);
-
-    Ref<GameObject> mainObj;     // the overlay's content
-    Ref<GameObject> panelTrans;  // the panel that scales in and out
-    Ref<Image> fadeImage;        // dims what lies behind the panel
-    Ref<CanvasGroup> canvasGroup;
-    float timeA = 0.5f;
-
-    void Show();
-    void Hide();
-    bool Shown() const;
-
-protected:
-    void Awake() override;
-
-private:
-    kit::OverlayParts Parts() const;
-    kit::OverlayMotion Motion() const;
-    KNeed need;
+    Pause() : KOverlayPanel(kWindowName, kTweenId, 0.5f, true) {}
 };

@@ -12,7 +12,6 @@
 #include "services/KSound.h"
 #include "screens/WindowSave.h"
 #include "uikit/KButton.h"
-#include "uikit/KTimeStop.h"
 
 SettingScreen* SettingScreen::Inst() { return FindInstance<SettingScreen>(); }
 
@@ -21,14 +20,8 @@ std::string SettingScreen::DefaultPolicyUrl() { return std::string(AccountBase::
 std::string SettingScreen::MoreGamesLink() const { return LinkPolicy::StoreSearch(" " + urlMoreGames); }
 
 void SettingScreen::Rx() {
+    StopTimeAndSaveOnShow(this);
     Ref<SettingScreen> self(this);
-    isShow
-        .Subscribe([self](const bool& on) {
-            if (!self) return;
-            KTimeStop::Hold(self.Get(), on);
-            PostWindowSave(self.Get());
-        })
-        .AddTo(this);
     KButton::onClick()
         .Subscribe([self](const KButton::Click& c) {
             if (!self) return;

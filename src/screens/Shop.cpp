@@ -5,36 +5,20 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/rx/Frame.h"
-#include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/LanguageController.h"
 #include "services/KLab.h"
 #include "services/KSound.h"
 #include "services/KTimer.h"
 #include "uikit/KToast.h"
-#include "uikit/KOverlayPanel.h"
-#include "uikit/KWindows.h"
 
 Shop* Shop::Inst() { return FindInstance<Shop>(); }
 
 Shop::Shop(const Shop& o)
-    : Component(o), mainObj(o.mainObj), panelTrans(o.panelTrans), fadeImage(o.fadeImage), canvasGroup(o.canvasGroup),
-      coinShopText(o.coinShopText), price1Text(o.price1Text), price2Text(o.price2Text), price3Text(o.price3Text),
-      adsRewardBtn(o.adsRewardBtn), adsRewardTimerText(o.adsRewardTimerText), adsRewardIconObj(o.adsRewardIconObj),
-      timeA(o.timeA) {
-    need.SetOwner(this);
-}
-
-void Shop::Awake() {
-    Ref<Shop> self(this);
-    KWindows::Join(this, kWindowName, [self] {
-        const GameObject* content = self ? self->mainObj.Get() : nullptr;
-        return content != nullptr && content->activeInHierarchy();
-    });
-}
+    : KOverlayPanel(o), coinShopText(o.coinShopText), price1Text(o.price1Text), price2Text(o.price2Text),
+      price3Text(o.price3Text), adsRewardBtn(o.adsRewardBtn), adsRewardTimerText(o.adsRewardTimerText),
+      adsRewardIconObj(o.adsRewardIconObj) {}
 
 void Shop::Start() {
     // The content is built on, so that its texts wake in the device's language; the shop
@@ -83,14 +67,6 @@ void Shop::Rx() {
         })
         .AddUntilDisabled(this);
 }
-
-void Shop::Show() { kit::ShowOverlay(Parts(), Motion(), need); }
-
-void Shop::Hide() { kit::HideOverlay(Parts(), Motion(), need); }
-
-kit::OverlayParts Shop::Parts() const { return {mainObj, panelTrans, fadeImage, canvasGroup}; }
-
-kit::OverlayMotion Shop::Motion() const { return {timeA, kTweenId, false}; }
 
 void Shop::BtnClose() { KSound::Click(); }
 

@@ -21,17 +21,13 @@
 
 #include <memory>
 
-#include "platform/engine/Component.h"
-#include "uikit/KNeed.h"
 #include "uikit/KOverlayPanel.h"
 
 class Button;
-class CanvasGroup;
 class GameObject;
-class Image;
 class Text;
 
-class Shop : public Component {
+class Shop : public KOverlayPanel {
 public:
     static constexpr const char* kWindowName = "shop";
     static constexpr const char* kTweenId = "shop";
@@ -41,21 +37,14 @@ public:
 
     static Shop* Inst();
 
-    Shop() { need.SetOwner(this); }
+    Shop() : KOverlayPanel(kWindowName, kTweenId, 0.5f, false) {}
     Shop(const Shop& other);
 
-    Ref<GameObject> mainObj;
-    Ref<GameObject> panelTrans;
-    Ref<Image> fadeImage;
-    Ref<CanvasGroup> canvasGroup;
     Ref<Text> coinShopText, price1Text, price2Text, price3Text;  // the scene's; code leaves them
     Ref<Button> adsRewardBtn;
     Ref<Text> adsRewardTimerText;
     Ref<GameObject> adsRewardIconObj;
-    float timeA = 0.5f;
 
-    void Show();
-    void Hide();
     void BtnClose();
     void BtnOpen() {}
     static void ShowToast();
@@ -63,12 +52,8 @@ public:
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Shop>(*this); }
 
 protected:
-    void Awake() override;
     void Start() override;
 
 private:
     void Rx();
-    kit::OverlayParts Parts() const;
-    kit::OverlayMotion Motion() const;
-    KNeed need;
 };

@@ -11,15 +11,9 @@
 // the windows (KWindows) as "tapToContinue", shown while its content is active.
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "uikit/KNeed.h"
 #include "uikit/KOverlayPanel.h"
 
-class CanvasGroup;
-class GameObject;
-class Image;
-
-class TapToContinue : public Component {
+class TapToContinue : public KOverlayPanel {
 public:
     static constexpr const char* kWindowName = "tapToContinue";
     static constexpr const char* kTweenId = "tap_to_continue";
@@ -27,24 +21,7 @@ public:
     // The live instance, else the first active one in the loaded scenes.
     static TapToContinue* Inst();
 
-    TapToContinue() { need.SetOwner(this); }
-    TapToContinue(const TapToContinue& other);
+    TapToContinue() : KOverlayPanel(kWindowName, kTweenId, 0.3f, false) {}
 
-    Ref<GameObject> mainObj;     // the overlay's content
-    Ref<GameObject> panelTrans;  // the panel that scales in and out
-    Ref<Image> fadeImage;        // dims what lies behind the panel
-    Ref<CanvasGroup> canvasGroup;
-    float timeA = 0.3f;
-
-    void Show();
-    void Hide();
     void BtnClickScreen();
-
-protected:
-    void Awake() override;
-
-private:
-    kit::OverlayParts Parts() const;
-    kit::OverlayMotion Motion() const;
-    KNeed need;
 };

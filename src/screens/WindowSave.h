@@ -7,8 +7,12 @@
 #pragma once
 
 class Component;
+class KWindow;
 
 // The data MSG_SAVE_GAME carries from the windows now.
 bool WindowSaveContinues();
 // Posts MSG_SAVE_GAME with that data and `sender` as its sender.
 void PostWindowSave(Component* sender);
+// For the window's lifetime, from its isShow's current value on and at every change: game
+// time stands still while it shows (the window holds KTimeStop), then PostWindowSave.
+void StopTimeAndSaveOnShow(KWindow* window);

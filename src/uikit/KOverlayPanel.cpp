@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "services/Accessibility.h"
 #include "uikit/KNeed.h"
+#include "uikit/KWindows.h"
 
 namespace kit {
 namespace {
@@ -70,3 +71,33 @@ void HideOverlay(const OverlayParts& parts, const OverlayMotion& m, KNeed& need)
 }
 
 }  // namespace kit
+
+KOverlayPanel::KOverlayPanel(const char* windowName, const char* tweenId, float duration, bool unscaled)
+    : timeA(duration), windowName_(windowName), tweenId_(tweenId), unscaled_(unscaled) {
+    need.SetOwner(this);
+}
+
+KOverlayPanel::KOverlayPanel(const KOverlayPanel& other)
+    : Component(other), mainObj(other.mainObj), panelTrans(other.panelTrans), fadeImage(other.fadeImage),
+      canvasGroup(other.canvasGroup), timeA(other.timeA), windowName_(other.windowName_), tweenId_(other.tweenId_),
+      unscaled_(other.unscaled_) {
+    need.SetOwner(this);
+}
+
+void KOverlayPanel::Awake() {
+    Ref<KOverlayPanel> self(this);
+    KWindows::Join(this, windowName_, [self] { return self && self->Shown(); });
+}
+
+bool KOverlayPanel::Shown() const {
+    const GameObject* content = mainObj.Get();
+    return content != nullptr && content->activeInHierarchy();
+}
+
+void KOverlayPanel::Show() {
+    kit::ShowOverlay({mainObj, panelTrans, fadeImage, canvasGroup}, {timeA, tweenId_, unscaled_}, need);
+}
+
+void KOverlayPanel::Hide() {
+    kit::HideOverlay({mainObj, panelTrans, fadeImage, canvasGroup}, {timeA, tweenId_, unscaled_}, need);
+}

@@ -3,7 +3,7 @@
 // them, and a second start over the same data folder begins with what was chosen.
 #include <gtest/gtest.h>
 
-#include "ProgramRun.h"
+#include "ProgramFolder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -17,10 +17,7 @@ namespace {
 // On the board, as a returning player starts.
 using programtest::MirablocIn;
 
-nlohmann::json Read(const fs::path& file) {
-    std::ifstream in(file);
-    return nlohmann::json::parse(in);
-}
+using programtest::ReadJson;
 
 nlohmann::json Options(bool colorBlind, bool highContrast, bool reducedMotion, bool largerText) {
     return {{"colorBlind", colorBlind},
@@ -40,9 +37,9 @@ TEST(AccessibilityProgram, TheRowsSwitchTheOptionsAndASecondStartKeepsThem) {
 
     // The script turns colour-blind on, then swaps it for high contrast, then that for
     // larger text.
-    EXPECT_EQ(Read(dir / "access-color-blind.json")["accessibility"], Options(true, false, false, false));
-    EXPECT_EQ(Read(dir / "access-larger-text.json")["accessibility"], Options(false, false, false, true));
-    EXPECT_FALSE(Read(dir / "access-larger-text.json")["windows"]["accessibility"]);
+    EXPECT_EQ(ReadJson(dir / "access-color-blind.json")["accessibility"], Options(true, false, false, false));
+    EXPECT_EQ(ReadJson(dir / "access-larger-text.json")["accessibility"], Options(false, false, false, true));
+    EXPECT_FALSE(ReadJson(dir / "access-larger-text.json")["windows"]["accessibility"]);
 
     // Reduced motion through its row as well; then the app starts again on the same folder.
     {
@@ -52,7 +49,7 @@ TEST(AccessibilityProgram, TheRowsSwitchTheOptionsAndASecondStartKeepsThem) {
     }
     out.clear();
     ASSERT_EQ(MirablocIn(dir, common + "motion.txt", out), 0) << out;
-    const nlohmann::json motion = Read(dir / "motion.json");
+    const nlohmann::json motion = ReadJson(dir / "motion.json");
     EXPECT_TRUE(motion["windows"]["accessibility"]);
     EXPECT_EQ(motion["accessibility"], Options(false, false, true, true));
     {
@@ -61,6 +58,6 @@ TEST(AccessibilityProgram, TheRowsSwitchTheOptionsAndASecondStartKeepsThem) {
     }
     out.clear();
     ASSERT_EQ(MirablocIn(dir, common + "again.txt", out), 0) << out;
-    EXPECT_EQ(Read(dir / "again.json")["accessibility"], Options(false, false, true, true));
+    EXPECT_EQ(ReadJson(dir / "again.json")["accessibility"], Options(false, false, true, true));
 }
 }  // namespace

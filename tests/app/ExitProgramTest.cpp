@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "ProgramRun.h"
+#include "ProgramFolder.h"
 #include "gameflow/DataSaveCodec.h"
 #include "platform/store/sqlite/SqliteStore.h"
 
@@ -18,10 +18,7 @@ namespace {
 using programtest::Mirabloc;
 using programtest::ProgramRun;
 
-nlohmann::json ReadJson(const fs::path& p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in);
-}
+using programtest::ReadJson;
 
 TEST(ExitProgram, TheBackKeyAndExitQuitWithTheRecordStoredAndTheNextStartGoesOn) {
     const fs::path dir = fs::path(MB_BINARY_DIR) / "test-app" / "ExitProgram";

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "ProgramRun.h"
+#include "ProgramFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,10 +17,7 @@ namespace {
 using programtest::MirablocFromStart;
 using programtest::ProgramRun;
 
-nlohmann::json ReadJson(const fs::path& p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in);
-}
+using programtest::ReadJson;
 
 TEST(FirstStartProgram, ConsentSplashMenuAndIntoTheGameThenTheNextStartAsksNoMore) {
     const fs::path dir = fs::path(MB_BINARY_DIR) / "test-app" / "FirstStartProgram";

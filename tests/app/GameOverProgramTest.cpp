@@ -9,7 +9,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
-#include "ProgramRun.h"
+#include "ProgramFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,10 +17,7 @@ namespace {
 // On the board, as a returning player starts.
 using programtest::MirablocIn;
 
-nlohmann::json Read(const fs::path& file) {
-    std::ifstream in(file);
-    return nlohmann::json::parse(in);
-}
+using programtest::ReadJson;
 
 TEST(GameOverProgram, TheDocumentedScriptPlaysToTheResultWindowAndRestarts) {
     const fs::path dir = fs::path(MB_BINARY_DIR) / "test-app" / "GameOverProgram";
@@ -34,7 +31,7 @@ TEST(GameOverProgram, TheDocumentedScriptPlaysToTheResultWindowAndRestarts) {
     ASSERT_EQ(code, 0) << out;
 
     // Settled after the loss: the window shows, the labels are counted to the record.
-    const nlohmann::json result = Read(dir / "game-over-result.json");
+    const nlohmann::json result = ReadJson(dir / "game-over-result.json");
     EXPECT_EQ(result["windows"],
               (nlohmann::json{{"continue", false},
                               {"result", true},
@@ -58,7 +55,7 @@ TEST(GameOverProgram, TheDocumentedScriptPlaysToTheResultWindowAndRestarts) {
     EXPECT_GT(result["board"]["blocks"].size(), 50u) << "a board with no room left";
 
     // After the restart of the documented script: a new game, the window closed, uncovered.
-    const nlohmann::json next = Read(dir / "game-over-new-game.json");
+    const nlohmann::json next = ReadJson(dir / "game-over-new-game.json");
     EXPECT_EQ(next["windows"]["result"], false);
     EXPECT_EQ(next["fade"], (nlohmann::json{{"isShow", false}, {"blocking", false}}));
     EXPECT_EQ(next["board"]["blocks"].size(), 0u);
@@ -68,11 +65,11 @@ TEST(GameOverProgram, TheDocumentedScriptPlaysToTheResultWindowAndRestarts) {
 
     // Half-way through the cover the window still shows and touches are swallowed; at
     // the covered moment the new game is already set up under the fade screen.
-    const nlohmann::json fading = Read(dir / "game-over-fade.json");
+    const nlohmann::json fading = ReadJson(dir / "game-over-fade.json");
     EXPECT_EQ(fading["fade"], (nlohmann::json{{"isShow", false}, {"blocking", true}}));
     EXPECT_EQ(fading["windows"]["result"], true);
     EXPECT_GT(fading["board"]["blocks"].size(), 50u);
-    const nlohmann::json covered = Read(dir / "game-over-covered.json");
+    const nlohmann::json covered = ReadJson(dir / "game-over-covered.json");
     EXPECT_EQ(covered["fade"], (nlohmann::json{{"isShow", true}, {"blocking", true}}));
     EXPECT_EQ(covered["windows"]["result"], false);
     EXPECT_EQ(covered["board"]["blocks"].size(), 0u);
@@ -100,7 +97,7 @@ TEST(HudProgram, TheDocumentedScriptShowsTheHudThenTheOfferMidCountdown) {
                                     out);
         ASSERT_EQ(code, 0) << out;
 
-        const nlohmann::json hud = Read(dir / "hud.json");
+        const nlohmann::json hud = ReadJson(dir / "hud.json");
         EXPECT_EQ(hud["windows"]["continue"], false);
         const int score = hud["progress"]["score"];
         EXPECT_GT(score, 0);
@@ -108,7 +105,7 @@ TEST(HudProgram, TheDocumentedScriptShowsTheHudThenTheOfferMidCountdown) {
         EXPECT_EQ(hud["labels"]["best_score"], std::to_string(hud["progress"]["bestScore"].get<int>()));
         EXPECT_EQ(hud["language"], lang);
 
-        const nlohmann::json offer = Read(dir / "continue.json");
+        const nlohmann::json offer = ReadJson(dir / "continue.json");
         EXPECT_EQ(offer["windows"]["continue"], true);
         EXPECT_EQ(offer["windows"]["result"], false);
         EXPECT_EQ(offer["progress"]["progressStored"]["isContinueGame"], false);

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "ProgramRun.h"
+#include "ProgramFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -112,10 +112,7 @@ dump new-game.json
 quit
 )";
 
-nlohmann::json Read(const fs::path& file) {
-    std::ifstream in(file);
-    return nlohmann::json::parse(in);
-}
+using programtest::ReadJson;
 
 int Blocks(const nlohmann::json& dump) { return static_cast<int>(dump["board"]["blocks"].size()); }
 
@@ -137,38 +134,38 @@ TEST(KeyboardProgram, AWholeGamePlayedOnTheKeyboardAloneLosesAndStartsAnew) {
                             "cd '" + dir.string() + "' &&");
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
-    const auto square = Read(dir / "square.json");
+    const auto square = ReadJson(dir / "square.json");
     EXPECT_EQ(Blocks(square), 86) << "82 blocks and the square";
     EXPECT_EQ(square["board"]["score"], 44);
     EXPECT_EQ(square["keyboard"], (nlohmann::json{{"cursor", {2, 3}}, {"focus", nullptr}}));
     EXPECT_NE(square["board"]["offered"][1], 700) << "slot 1 dealt anew";
 
-    const auto armed = Read(dir / "armed.json");
+    const auto armed = ReadJson(dir / "armed.json");
     EXPECT_EQ(armed["keyboard"]["focus"], "boost_2");
     EXPECT_EQ(armed["board"]["armedBoost"], 2);
-    const auto removed = Read(dir / "removed.json");
+    const auto removed = ReadJson(dir / "removed.json");
     EXPECT_EQ(Blocks(removed), 85) << "the block at (2, 2) taken off";
     EXPECT_EQ(removed["board"]["boost2"], 2);
     EXPECT_EQ(removed["keyboard"]["cursor"], (nlohmann::json{2, 2}));
-    const auto undone = Read(dir / "undone.json");
+    const auto undone = ReadJson(dir / "undone.json");
     EXPECT_EQ(Blocks(undone), 86) << "Backspace undid the boost";
     EXPECT_EQ(undone["board"]["boost2"], 2) << "an undo gives no use back";
-    EXPECT_EQ(Read(dir / "disarmed.json")["board"]["armedBoost"], 0);
+    EXPECT_EQ(ReadJson(dir / "disarmed.json")["board"]["armedBoost"], 0);
 
-    const auto lost = Read(dir / "lost.json");
+    const auto lost = ReadJson(dir / "lost.json");
     EXPECT_EQ(Blocks(lost), 90);
     EXPECT_EQ(lost["board"]["score"], 48);
     EXPECT_EQ(lost["windows"]["continue"], true);
-    const auto offer = Read(dir / "offer.json");
+    const auto offer = ReadJson(dir / "offer.json");
     EXPECT_EQ(offer["keyboard"]["focus"], "no_thanks");
 
-    const auto result = Read(dir / "result.json");
+    const auto result = ReadJson(dir / "result.json");
     EXPECT_EQ(result["windows"]["continue"], false);
     EXPECT_EQ(result["windows"]["result"], true);
     EXPECT_EQ(result["keyboard"]["focus"], "result_restart") << "the result window's one button";
     EXPECT_EQ(result["labels"]["result_score"], "48");
 
-    const auto next = Read(dir / "new-game.json");
+    const auto next = ReadJson(dir / "new-game.json");
     EXPECT_EQ(next["windows"]["result"], false);
     EXPECT_EQ(Blocks(next), 0);
     EXPECT_EQ(next["board"]["score"], 0);

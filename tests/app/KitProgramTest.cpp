@@ -4,40 +4,23 @@
 // label's text or null.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "ProgramRun.h"
+#include "ProgramFolder.h"
 #include "app/Options.h"
-#include "support/TempFolder.h"
 
 namespace {
-namespace fs = std::filesystem;
-using programtest::Mirabloc;
+using programtest::ProgramFolder;
 using programtest::ProgramRun;
 
-nlohmann::json ReadJson(const fs::path& p) {
-    std::ifstream in(p);
-    nlohmann::json j;
-    in >> j;
-    return j;
-}
-
 // Runs the script (its `dump` lines name files in the folder) with these options.
-ProgramRun Play(const TempFolder& folder, const std::string& options, const std::string& script) {
-    const fs::path file = folder.Path() / "script.txt";
-    std::ofstream(file) << script;
-    return Mirabloc("--headless --seed 3 --data-dir " + (folder.Path() / "data").string() + " " + options +
-                        " --script " + file.string(),
-                    "cd " + folder.Path().string() + " && SDL_AUDIODRIVER=dummy");
+ProgramRun Play(const ProgramFolder& folder, const std::string& options, const std::string& script) {
+    return folder.Play("--seed 3 " + options, script);
 }
-
-nlohmann::json Pool(const fs::path& dump) { return ReadJson(dump)["pools"]["kit_tiles"]; }
 
 TEST(KitProgram, TapsOnThePoolsButtonsShowInTheDumpAndTheIdleCleanUpTakesTheFreeCopy) {
-    TempFolder folder;
+    ProgramFolder folder;
     const ProgramRun r = Play(folder, "--scene Kit",
                               "frames 2\ndump start.json\n"
                               "tap-action kit_pool_take\ntap-action kit_pool_take\ntap-action kit_pool_take\n"
@@ -46,8 +29,7 @@ TEST(KitProgram, TapsOnThePoolsButtonsShowInTheDumpAndTheIdleCleanUpTakesTheFree
                               "tap-action kit_pool_take\ndump again.json\n"
                               "wait 31\ndump idle.json\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    const fs::path d = folder.Path();
-    EXPECT_EQ(ReadJson(d / "start.json")["scene"], "Kit");
+    EXPECT_EQ(folder.Json("start.json")["scene"], "Kit");
     struct Case {
         const char* dump;
         int items;
@@ -56,20 +38,20 @@ TEST(KitProgram, TapsOnThePoolsButtonsShowInTheDumpAndTheIdleCleanUpTakesTheFree
     for (const Case c : {Case{"start.json", 0, 0}, Case{"taken.json", 3, 3}, Case{"given.json", 3, 1},
                          Case{"again.json", 3, 2}, Case{"idle.json", 2, 2}}) {
         SCOPED_TRACE(c.dump);
-        const nlohmann::json pool = Pool(d / c.dump);
+        const nlohmann::json pool = folder.Json(c.dump)["pools"]["kit_tiles"];
         EXPECT_EQ(pool["items"], c.items);
         EXPECT_EQ(pool["inUse"], c.inUse);
     }
-    EXPECT_EQ(ReadJson(d / "idle.json")["fpsLabel"], "60") << "the page's own frame-rate section";
+    EXPECT_EQ(folder.Json("idle.json")["fpsLabel"], "60") << "the page's own frame-rate section";
 }
 
 TEST(KitProgram, TheGameSceneShowsTheFrameRateOnlyWithTheOption) {
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on);
-        TempFolder folder;
+        ProgramFolder folder;
         const ProgramRun r = Play(folder, on ? "--fps-label" : "", "frames 30\ndump game.json\nquit\n");
         ASSERT_EQ(r.exitCode, 0) << r.output;
-        const nlohmann::json dump = ReadJson(folder.Path() / "game.json");
+        const nlohmann::json dump = folder.Json("game.json");
         EXPECT_EQ(dump["scene"], "Game");
         if (on)
             EXPECT_EQ(dump["fpsLabel"], "60");

@@ -4,22 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "ProgramRun.h"
-#include "support/TempFolder.h"
+#include "ProgramFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
-using programtest::Mirabloc;
+using programtest::ProgramFolder;
 using programtest::ProgramRun;
-
-nlohmann::json ReadJson(const fs::path& p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in, nullptr, false);
-}
 
 }  // namespace
 
@@ -27,24 +20,22 @@ TEST(KitSectionsProgram, TheDemoPlaysAndTheDumpTellsPadsPopupAndDebug) {
     const fs::path script = fs::path(MB_SOURCE_DIR) / "docs" / "scripts" / "kit" / "kit-sections.txt";
     for (const char* lang : {"en", "ru"}) {
         SCOPED_TRACE(lang);
-        TempFolder folder;
+        ProgramFolder folder;
         const ProgramRun r =
-            Mirabloc("--headless --seed 5 --scene KitSections --lang " + std::string(lang) + " --data-dir " +
-                         (folder.Path() / "data").string() + " --script " + script.string(),
-                     "cd " + folder.Path().string() + " &&");
+            folder.Run("--seed 5 --scene KitSections --lang " + std::string(lang) + " --script " + script.string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
-        const nlohmann::json left = ReadJson(folder.Path() / "kit-pads.json");
+        const nlohmann::json left = folder.Json("kit-pads.json");
         EXPECT_EQ(left["pads"]["kit_pad_left"]["open"], true);
         EXPECT_EQ(left["pads"]["kit_pad_right"]["open"], false);
         EXPECT_EQ(left["windows"]["popup"], false);
         EXPECT_TRUE(left["debug"].is_null());
-        const nlohmann::json right = ReadJson(folder.Path() / "kit-pads-right.json");
+        const nlohmann::json right = folder.Json("kit-pads-right.json");
         EXPECT_EQ(right["pads"]["kit_pad_left"]["open"], false);
         EXPECT_EQ(right["pads"]["kit_pad_right"]["open"], true);
-        const nlohmann::json popup = ReadJson(folder.Path() / "kit-popup.json");
+        const nlohmann::json popup = folder.Json("kit-popup.json");
         EXPECT_EQ(popup["windows"]["popup"], true);
         EXPECT_EQ(popup["timeScale"], 0);
-        const nlohmann::json done = ReadJson(folder.Path() / "kit-popup-done.json");
+        const nlohmann::json done = folder.Json("kit-popup-done.json");
         EXPECT_EQ(done["windows"]["popup"], false);
         EXPECT_EQ(done["timeScale"], 1);
         for (const fs::path shot : {"kit-pads.png", "kit-touch.png", "kit-popup-1.png", "kit-popup-2.png"})
@@ -53,13 +44,11 @@ TEST(KitSectionsProgram, TheDemoPlaysAndTheDumpTellsPadsPopupAndDebug) {
 }
 
 TEST(KitSectionsProgram, TheGameSceneDumpTellsWhetherTheDebugButtonIsUsable) {
-    TempFolder folder;
-    std::ofstream(folder.Path() / "s.txt") << "frames 2\ndump early.json\nwait 1.2\ndump late.json\nquit\n";
-    const ProgramRun r = Mirabloc("--headless --seed 5 --data-dir " + (folder.Path() / "data").string() + " --script " +
-                                      (folder.Path() / "s.txt").string(),
-                                  "cd " + folder.Path().string() + " &&");
+    ProgramFolder folder;
+    const ProgramRun r =
+        folder.Play("--seed 5", "frames 2\ndump early.json\nwait 1.2\ndump late.json\nquit\n", "s.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(ReadJson(folder.Path() / "early.json")["debug"], (nlohmann::json{{"canHack", false}}));
-    EXPECT_EQ(ReadJson(folder.Path() / "late.json")["debug"], (nlohmann::json{{"canHack", true}}));
-    EXPECT_TRUE(ReadJson(folder.Path() / "late.json")["pads"].empty());
+    EXPECT_EQ(folder.Json("early.json")["debug"], (nlohmann::json{{"canHack", false}}));
+    EXPECT_EQ(folder.Json("late.json")["debug"], (nlohmann::json{{"canHack", true}}));
+    EXPECT_TRUE(folder.Json("late.json")["pads"].empty());
 }

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/store/sqlite/SqliteStore.h"
-#include "ProgramRun.h"
+#include "ProgramFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -100,10 +100,7 @@ TEST(Program, BadInputGetsAClearMessageAndItsExitCode) {
     }
 }
 
-nlohmann::json ReadJson(const fs::path& p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in);
-}
+using programtest::ReadJson;
 
 // Two moves of the demo replay, each a figure drawn over four cells.
 const char* kTwoMoves = "press-cell 0 0\ndrag-cell 0 1\ndrag-cell 1 1\ndrag-cell 2 1\nrelease\nframes 20\n"

@@ -4,37 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "ProgramRun.h"
+#include "ProgramFolder.h"
 #include "app/Backends.h"
 #include "platform/store/sqlite/SqliteStore.h"
-#include "support/TempFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
-using programtest::Mirabloc;
+using programtest::ProgramFolder;
 using programtest::ProgramRun;
 
-nlohmann::json ReadJson(const fs::path& p) {
-    std::ifstream in(p);
-    nlohmann::json j;
-    in >> j;
-    return j;
-}
-
-ProgramRun Play(const fs::path& data, const std::string& name, const std::string& script) {
-    const fs::path file = data.parent_path() / (name + ".txt");
-    std::ofstream(file) << script;
-    return Mirabloc("--headless --seed 3 --data-dir " + data.string() + " --script " + file.string(),
-                    "SDL_AUDIODRIVER=dummy");
+ProgramRun Play(const ProgramFolder& folder, const std::string& name, const std::string& script) {
+    return folder.Play("--seed 3", script, name + ".txt");
 }
 
 TEST(TimersProgram, TheTimersCatchUpWithTheScriptsClockAcrossAQuitAndTheBackground) {
-    TempFolder folder;
-    const fs::path data = folder.Path() / "data";
+    ProgramFolder folder;
+    const fs::path data = folder.Data();
     fs::create_directories(data);
     {
         // A gift taken 100 s of play ago.
@@ -45,9 +33,9 @@ TEST(TimersProgram, TheTimersCatchUpWithTheScriptsClockAcrossAQuitAndTheBackgrou
 
     // The first session ends ten minutes before the instant a headless run starts at.
     ProgramRun first =
-        Play(data, "first", "frames 1\nclock -600\nframes 1\ndump " + (d / "first.json").string() + "\nquit\n");
+        Play(folder, "first", "frames 1\nclock -600\nframes 1\ndump " + (d / "first.json").string() + "\nquit\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    const nlohmann::json before = ReadJson(d / "first.json")["timers"];
+    const nlohmann::json before = folder.Json("first.json")["timers"];
     EXPECT_NEAR(before["gift"]["time"].get<double>(), 100, 0.1);
     EXPECT_EQ(before["gift"]["max"], 900);
     EXPECT_EQ(before["gift"]["off"], false);
@@ -56,17 +44,17 @@ TEST(TimersProgram, TheTimersCatchUpWithTheScriptsClockAcrossAQuitAndTheBackgrou
 
     // Started again: the ten minutes are caught up. Then five minutes in the background.
     ProgramRun second =
-        Play(data, "second",
+        Play(folder, "second",
              "frames 1\ndump " + (d / "started.json").string() + "\npause\nframes 1\nclock +300\nresume\nframes 1\n" +
                  "dump " + (d / "resumed.json").string() + "\nclock -3600\npause\nframes 1\nresume\nframes 1\n" +
                  "dump " + (d / "setBack.json").string() + "\nquit\n");
     ASSERT_EQ(second.exitCode, 0) << second.output;
-    const double started = ReadJson(d / "started.json")["timers"]["gift"]["time"].get<double>();
+    const double started = folder.Json("started.json")["timers"]["gift"]["time"].get<double>();
     EXPECT_NEAR(started, 700, 0.2) << "100 s + the 10 minutes the app was closed";
-    const nlohmann::json resumed = ReadJson(d / "resumed.json")["timers"]["gift"];
+    const nlohmann::json resumed = folder.Json("resumed.json")["timers"]["gift"];
     EXPECT_NEAR(resumed["time"].get<double>(), 1000, 0.2) << "+ the 5 minutes in the background";
     EXPECT_EQ(resumed["off"], true) << "past its 15 minutes: the gift is ready";
-    const nlohmann::json setBack = ReadJson(d / "setBack.json")["timers"]["gift"];
+    const nlohmann::json setBack = folder.Json("setBack.json")["timers"]["gift"];
     EXPECT_NEAR(setBack["time"].get<double>(), resumed["time"].get<double>(), 1e-6)
         << "the clock set back an hour: nothing caught up, nothing lost";
 

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "ProgramRun.h"
+#include "ProgramFolder.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -17,10 +17,7 @@ using programtest::Mirabloc;
 using programtest::Player;
 using programtest::ProgramRun;
 
-nlohmann::json Read(const fs::path& file) {
-    std::ifstream in(file);
-    return nlohmann::json::parse(in);
-}
+using programtest::ReadJson;
 
 nlohmann::json Tutorial(bool shown, bool hints) { return {{"shown", shown}, {"hints", hints}}; }
 
@@ -44,18 +41,18 @@ TEST(TutorialProgram, AFreshFolderPlaysTheTutorialAndTheNextStartDoesNot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dump);
-        const nlohmann::json d = Read(folder.Path() / c.dump);
+        const nlohmann::json d = ReadJson(folder.Path() / c.dump);
         EXPECT_EQ(d["tutorial"], c.tutorial);
         EXPECT_EQ(d["board"]["blocks"].size(), c.blocks);
         EXPECT_EQ(d["board"]["score"], c.score);
     }
-    EXPECT_EQ(Read(folder.Path() / "tutorial-board.json")["board"]["offered"], nlohmann::json({402, 302}));
+    EXPECT_EQ(ReadJson(folder.Path() / "tutorial-board.json")["board"]["offered"], nlohmann::json({402, 302}));
 
     const fs::path look = folder.Path() / "look.txt";
     std::ofstream(look) << "frames 5\ndump " << (folder.Path() / "again.json").string() << "\nquit\n";
     r = Mirabloc("--headless --seed 5 --script " + look.string() + data);
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    const nlohmann::json again = Read(folder.Path() / "again.json");
+    const nlohmann::json again = ReadJson(folder.Path() / "again.json");
     EXPECT_EQ(again["tutorial"], Tutorial(true, false));
     EXPECT_TRUE(again["board"]["blocks"].empty()) << "the record: the cleared board";
     EXPECT_EQ(again["board"]["score"], 58);
@@ -69,7 +66,7 @@ TEST(TutorialProgram, AReturningPlayersFolderShowsNoTutorial) {
     const ProgramRun r =
         Mirabloc("--headless --seed 5 --script " + look.string() + " --data-dir " + (folder.Path() / "data").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    const nlohmann::json d = Read(folder.Path() / "dump.json");
+    const nlohmann::json d = ReadJson(folder.Path() / "dump.json");
     EXPECT_EQ(d["tutorial"], Tutorial(true, false));
     EXPECT_TRUE(d["board"]["blocks"].empty());
 }

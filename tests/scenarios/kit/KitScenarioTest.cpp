@@ -19,6 +19,7 @@
 #include "screens/KitPage.h"
 #include "services/KPool.h"
 #include "uikit/KAnimator.h"
+#include "support/TapButton.h"
 #include "uikit/KButton.h"
 #include "uikit/Kfps.h"
 
@@ -40,12 +41,7 @@ public:
     void StepSeconds(double s) { Step(static_cast<int>(s * 60 + 0.5)); }
     // A finger down on the button's centre and up again the next frame.
     void Tap(const std::string& action) {
-        KButton* b = KButton::GetButton(action, 0);
-        ASSERT_NE(b, nullptr) << action;
-        const Vector2 at = RectTransform::ScreenCenter(*b->gameObject());
-        input.PointerDown(at);
-        input.PointerUp(at, 0, 1);
-        Step(2);
+        if (testsupport::TapButton(input, action)) Step(2);
     }
     const Pool& Tiles() const {
         for (auto& p : KPool::poolList())

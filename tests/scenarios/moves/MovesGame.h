@@ -17,6 +17,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "support/TapButton.h"
 #include "uikit/KButton.h"
 
 namespace movestest {
@@ -34,12 +35,7 @@ public:
 
     // A tap on the scene's button with that action: down and up on its centre.
     void Tap(const std::string& action) {
-        KButton* b = KButton::GetButton(action, 0);
-        ASSERT_NE(b, nullptr) << action;
-        const Vector2 at = RectTransform::ScreenCenter(*b->gameObject());
-        input.PointerDown(at);
-        input.PointerUp(at, 0, 1);
-        Step(2);
+        if (testsupport::TapButton(input, action)) Step(2);
     }
     // A press on one cell and its release, as a boost is used.
     void PressCell(int x, int y) {

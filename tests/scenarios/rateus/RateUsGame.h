@@ -26,6 +26,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/Palette.h"
 #include "scenes/RateUsDialog.h"
+#include "scenes/SceneParts.h"
 #include "services/KOpener.h"
 #include "services/KRateUs.h"
 #include "uikit/KButton.h"
@@ -39,11 +40,7 @@ inline void BuildStartScene() {
     GameObject::Create("Setting", nullptr)->AddComponent<Setting>();
     GameObject* canvas = RectTransform::Create("Canvas", nullptr);
     canvas->AddComponent<Canvas>();
-    GameObject* background = RectTransform::Create("Background", canvas);
-    RectTransform::Stretch(*background);
-    auto* bg = background->AddComponent<Image>();
-    bg->color = Palette::background;
-    bg->raycastTarget = false;
+    scenes::parts::Backdrop(canvas);
     // A button over the whole middle of the screen, where the dialog's card lies.
     GameObject* behind = RectTransform::Create("Behind", canvas);
     RectTransform::Place(*behind, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 1800});
