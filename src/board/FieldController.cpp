@@ -24,6 +24,7 @@
 #include "platform/device/Device.h"
 #include "platform/host/Host.h"
 #include "platform/rx/MessageBus.h"
+#include "platform/store/KeyValueStore.h"
 #include "services/KLab.h"
 #include "services/KPreferences.h"
 #include "services/KSound.h"
@@ -313,9 +314,14 @@ void FieldController::SpawnRemoveMove() {
     FindLineBlockRemove();
     RemoveModBlocks();
     MoveModBlocks();
-    pm->SaveMove();
-    moveResolved.OnNext({MoveResolved::Kind::Figure, linesFound, blocksRemoved});
-    CheckLose();
+    // The record, the statistics and whatever the lose check stores land in one commit,
+    // made before the move returns. A file that fails is logged by the store once per
+    // outage, and the values stay for the session.
+    static_cast<void>(Host::Store().Group([&] {
+        pm->SaveMove();
+        moveResolved.OnNext({MoveResolved::Kind::Figure, linesFound, blocksRemoved});
+        CheckLose();
+    }));
     PlaySoundPiano();
     Vibrate(kMoveVibrationMs);
 }
