@@ -3,11 +3,14 @@
 // taken for a video counts, the statistics window shows the numbers and a bar a game.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "gameflow/LifetimeStats.h"
 #include "gameflow/StatsData.h"
@@ -258,5 +261,39 @@ TEST(StatsData, TheStoredFormReadsBackAndKeepsTheLastThirtyGames) {
                             "{\"recentScores\": [1, -2]}", "{\"bestScore\": 1.5}"})
         EXPECT_FALSE(StatsData::FromJson(bad)) << bad;
     EXPECT_TRUE(StatsData::FromJson("{\"gamesPlayed\": 2, \"aLaterField\": true}")) << "later fields are ignored";
+}
+
+TEST(StatsData, TheStoredTextIsWhatTheJsonLibraryWritesForTheSameFields) {
+    // The text is written by hand; what the library makes of the same fields is the
+    // reference, for whole and fractional seconds, empty and long lists, large counts.
+    const auto reference = [](const StatsData& s) {
+        const nlohmann::ordered_json j = {
+            {"gamesPlayed", s.gamesPlayed},   {"bestScore", s.bestScore},           {"totalScore", s.totalScore},
+            {"linesCleared", s.linesCleared}, {"blocksCleared", s.blocksCleared},   {"longestGame", s.longestGame},
+            {"boostsUsed", s.boostsUsed},     {"continuesTaken", s.continuesTaken}, {"secondsPlayed", s.secondsPlayed},
+            {"recentScores", s.recentScores}, {"currentMoves", s.currentMoves}};
+        return j.dump();
+    };
+    std::vector<StatsData> cases(5);
+    cases[1].secondsPlayed = 30.0;
+    cases[1].recentScores = {0};
+    cases[2].secondsPlayed = 1.0 / 60 * 7;
+    cases[2].gamesPlayed = 3;
+    cases[2].recentScores = {120, 4000, 15};
+    cases[3].secondsPlayed = 3723.5;
+    cases[3].totalScore = std::numeric_limits<std::int64_t>::max();
+    cases[3].currentMoves = 1234567;
+    cases[4].secondsPlayed = 86400.0 * 365 + 0.1;
+    for (int i = 0; i < 30; ++i) cases[4].recentScores.push_back(i * 97);
+    double played = 0;
+    for (int frame = 0; frame < 100000; ++frame) played += 1.0 / 60;  // time summed frame by frame
+    cases.push_back(cases[2]);
+    cases.back().secondsPlayed = played;
+    for (const StatsData& s : cases) {
+        EXPECT_EQ(s.ToJson(), reference(s));
+        auto back = StatsData::FromJson(s.ToJson());
+        ASSERT_TRUE(back) << back.Why();
+        EXPECT_EQ(*back, s);
+    }
 }
 }  // namespace

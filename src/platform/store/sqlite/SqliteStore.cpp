@@ -605,18 +605,22 @@ Expected<> SqliteStore::EndGroup(Expected<> done) {
         else
             groupFileFailed_ = !(done ? StepOnce(release_) : StepOnce(rollbackTo_) && StepOnce(release_));
     }
-    const std::string why = "the store's file did not take the writes (" + ErrorText() +
-        "); they are kept for this session and written again with the next write";
-    if (!outer) return !done || !groupFileFailed_ ? done : Expected<>(Failure(why));
+    // Only a failure spells its reason out: a move's commit builds no text.
+    const auto failure = [this] {
+        return Failure("the store's file did not take the writes (" + ErrorText() +
+                       "); they are kept for this session and written again with the next write");
+    };
+    if (!outer) return !done || !groupFileFailed_ ? done : Expected<>(failure());
     groupOnFile_ = false;
     if (!db_) return done;
     Expected<> result = std::move(done);
     if (groupFileFailed_) {
         // Whatever the failed step left open goes; the file keeps its state before the group.
+        Failure why = failure();  // before the rollback clears the connection's error
         WriteFailed();
-        if (result) result = Failure(why);
+        if (result) result = std::move(why);
     } else if (resyncPending_ && groupWrote_ && result) {
-        if (!Resync()) result = Failure(why);
+        if (!Resync()) result = failure();
     }
     if (groupWrote_ && (result || groupFileFailed_)) AfterWrite();
     if (flushAfterGroup_) Flush();
