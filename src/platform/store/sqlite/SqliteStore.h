@@ -1,5 +1,5 @@
 // The store kept in one SQLite file in the data folder. Every write is committed before the
-// call returns; the entries are mirrored in memory, so reads never touch the file and a
+// call returns (a group's writes together, before the group returns); the entries are mirrored in memory, so reads never touch the file and a
 // file that stops accepting writes costs the player nothing for the rest of the session.
 #pragma once
 
