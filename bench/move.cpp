@@ -33,6 +33,8 @@
 #include "platform/store/memory/MemoryStore.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "scenes/GameScene.h"
+#include "screens/ContinueScreen.h"
+#include "screens/ResultScreen.h"
 
 // Counts the heap allocations made while `g_counting` is set (the frame at rest should
 // make none).
@@ -110,6 +112,30 @@ struct FrameDrawing {
     }
 };
 
+// The result window or the continue offer is open over the board.
+bool WindowOpen() {
+    const ResultScreen* result = ResultScreen::Inst();
+    const ContinueScreen* offer = ContinueScreen::Inst();
+    return (result && result->isShow.Value()) || (offer && offer->isShow.Value());
+}
+
+void LeaveTheLostGame(Engine& engine) {
+    const auto stepWhile = [&engine](auto open) {
+        for (int frame = 0; frame < 600 && open(); ++frame) engine.Step(1.0 / 60);
+    };
+    if (ContinueScreen* offer = ContinueScreen::Inst(); offer && offer->isShow.Value()) {
+        offer->BtnClose();
+        stepWhile([offer] {
+            const ResultScreen* result = ResultScreen::Inst();
+            return offer->isShow.Value() && !(result && result->isShow.Value());
+        });
+    }
+    if (ResultScreen* result = ResultScreen::Inst(); result && result->isShow.Value()) {
+        result->BtnRestart();
+        stepWhile([result] { return result->isShow.Value(); });
+    }
+}
+
 void RunMoves(benchmark::State& state, KeyValueStore& store, bool draw = false) {
     Engine engine(EngineOptions{11});
     Host::Get().store = &store;
@@ -122,6 +148,7 @@ void RunMoves(benchmark::State& state, KeyValueStore& store, bool draw = false) 
     FieldController& fc = *FieldController::Inst();
     std::mt19937 rng(5);
     std::vector<double> us, frameUs;
+    std::size_t underWindow = 0, restarts = 0;
     us.reserve(static_cast<std::size_t>(state.max_iterations));
     frameUs.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
@@ -129,6 +156,7 @@ void RunMoves(benchmark::State& state, KeyValueStore& store, bool draw = false) 
             fc.ClearBlocks();
             engine.Step(1.0 / 60);
         }
+        underWindow += WindowOpen();
         const auto t0 = std::chrono::steady_clock::now();
         fc.SpawnRemoveMove();
         const auto t1 = std::chrono::steady_clock::now();
@@ -138,8 +166,18 @@ void RunMoves(benchmark::State& state, KeyValueStore& store, bool draw = false) 
         // The frame after the release: removed blocks go, slides and effects advance.
         engine.Step(1.0 / 60);
         frameUs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count() * 1e6);
+        // A lost game is left as a player leaves it: no thanks to the offer, restart in the
+        // result window, and the frames until the window is gone (drawn, in the Drawn runs).
+        // The game takes no move under these windows, so neither does the bot.
+        if (WindowOpen()) {
+            ++restarts;
+            LeaveTheLostGame(engine);
+        }
     }
+    state.counters["games_restarted"] = static_cast<double>(restarts);
     Report(state, us);
+    // The moves made while the result or the continue window was open over the board.
+    state.counters["moves_under_window_share"] = static_cast<double>(underWindow) / static_cast<double>(us.size());
     // The frame after each move (drawn, in the Drawn runs), beside the move itself.
     std::sort(frameUs.begin(), frameUs.end());
     if (!frameUs.empty()) {
