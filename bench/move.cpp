@@ -35,6 +35,8 @@
 #include "scenes/GameScene.h"
 #include "screens/ContinueScreen.h"
 #include "screens/ResultScreen.h"
+#include "uikit/KFadeScreen.h"
+#include "platform/ui/GraphicRaycaster.h"
 
 // Counts the heap allocations made while `g_counting` is set (the frame at rest should
 // make none).
@@ -103,9 +105,11 @@ struct FrameDrawing {
     std::unique_ptr<Renderer> renderer = RendererFactory::CreateOffscreen({540, 960});
     DrawList list;
     Subscription hook;
+    bool paused = false;  // frames stepped but not drawn
     explicit FrameDrawing(Engine& engine) {
         engine.screenSize = {540, 960};
         hook = engine.AddFrameHook(FramePhase::Draw, [this, &engine] {
+            if (paused) return;
             BuildDrawList(engine, list);
             renderer->Draw(list);
         });
@@ -132,7 +136,11 @@ void LeaveTheLostGame(Engine& engine) {
     }
     if (ResultScreen* result = ResultScreen::Inst(); result && result->isShow.Value()) {
         result->BtnRestart();
-        stepWhile([result] { return result->isShow.Value(); });
+        // The fade screen swallows touches from the restart until it uncovers the new board.
+        stepWhile([result] {
+            const GraphicRaycaster* fade = KFadeScreen::raycaster();
+            return result->isShow.Value() || (fade && fade->enabled());
+        });
     }
 }
 
@@ -167,11 +175,14 @@ void RunMoves(benchmark::State& state, KeyValueStore& store, bool draw = false) 
         engine.Step(1.0 / 60);
         frameUs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count() * 1e6);
         // A lost game is left as a player leaves it: no thanks to the offer, restart in the
-        // result window, and the frames until the window is gone (drawn, in the Drawn runs).
-        // The game takes no move under these windows, so neither does the bot.
+        // result window, and the frames until the fade screen has uncovered the new board
+        // (the game takes no touch before). Those frames are stepped but not drawn: they are
+        // no move's, and drawing them would only make the run longer.
         if (WindowOpen()) {
             ++restarts;
+            if (drawing) drawing->paused = true;
             LeaveTheLostGame(engine);
+            if (drawing) drawing->paused = false;
         }
     }
     state.counters["games_restarted"] = static_cast<double>(restarts);
