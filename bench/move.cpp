@@ -3,6 +3,8 @@
 // lose check. Target: a median of 0.2 ms or less and no move above 2 ms in 10,000.
 // The board is played by a seeded bot that puts the figure in slot 0 where it fits (so
 // lines fill and clear as in a game) and starts a fresh board when slot 0 no longer fits.
+// A lost game it leaves as a player does (no thanks, restart, the fade until the new board
+// shows), so no move is made under the result window.
 // Beside it, the same moves on the in-memory store, and the record's encoding and the
 // store's write alone, to show what the move's time is made of. The "Drawn" runs draw
 // every frame between the moves, as the game does (the UI's draw list, painted by SDL's
