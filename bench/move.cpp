@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <new>
 #include <filesystem>
@@ -98,6 +99,8 @@ void Report(benchmark::State& state, std::vector<double>& us) {
     state.counters["median_us"] = us[us.size() / 2];
     state.counters["p99_us"] = us[us.size() * 99 / 100];
     state.counters["max_us"] = us.back();
+    state.counters["over_1ms"] =
+        static_cast<double>(std::count_if(us.begin(), us.end(), [](double v) { return v > 1000; }));
     state.counters["over_2ms"] =
         static_cast<double>(std::count_if(us.begin(), us.end(), [](double v) { return v > 2000; }));
 }
@@ -117,6 +120,12 @@ struct FrameDrawing {
         });
     }
 };
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // The result window or the continue offer is open over the board.
 bool WindowOpen() {
@@ -159,6 +168,11 @@ void RunMoves(benchmark::State& state, KeyValueStore& store, bool draw = false) 
     std::mt19937 rng(5);
     std::vector<double> us, frameUs;
     std::size_t underWindow = 0, restarts = 0;
+    // The CPU time of the move thread: beside the slowest move's wall time, it tells a move
+    // that computed long from one that waited (the machine busy, the disk, another thread).
+    double cpuMaxUs = 0, slowestUs = 0, slowestCpuUs = 0, slowestIndex = 0;
+    bool slowestLost = false;
+    std::vector<double> lostUs, playedUs;  // the moves that lost the game, and the others
     us.reserve(static_cast<std::size_t>(state.max_iterations));
     frameUs.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
@@ -167,10 +181,21 @@ void RunMoves(benchmark::State& state, KeyValueStore& store, bool draw = false) 
             engine.Step(1.0 / 60);
         }
         underWindow += WindowOpen();
+        const double cpu0 = ThreadCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         fc.SpawnRemoveMove();
         const auto t1 = std::chrono::steady_clock::now();
+        const double cpuUs = (ThreadCpuSeconds() - cpu0) * 1e6;
         const double seconds = std::chrono::duration<double>(t1 - t0).count();
+        cpuMaxUs = std::max(cpuMaxUs, cpuUs);
+        const bool lost = WindowOpen();  // the move lost the game: a window opened
+        (lost ? lostUs : playedUs).push_back(seconds * 1e6);
+        if (seconds * 1e6 > slowestUs) {
+            slowestUs = seconds * 1e6;
+            slowestCpuUs = cpuUs;
+            slowestIndex = static_cast<double>(us.size());
+            slowestLost = lost;
+        }
         state.SetIterationTime(seconds);
         us.push_back(seconds * 1e6);
         // The frame after the release: removed blocks go, slides and effects advance.
@@ -189,6 +214,15 @@ void RunMoves(benchmark::State& state, KeyValueStore& store, bool draw = false) 
     }
     state.counters["games_restarted"] = static_cast<double>(restarts);
     Report(state, us);
+    state.counters["cpu_max_us"] = cpuMaxUs;
+    state.counters["slowest_move_cpu_us"] = slowestCpuUs;
+    state.counters["slowest_move_index"] = slowestIndex;
+    state.counters["slowest_move_lost"] = slowestLost ? 1 : 0;
+    const auto maxOf = [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+    };
+    state.counters["losing_moves_max_us"] = maxOf(lostUs);
+    state.counters["other_moves_max_us"] = maxOf(playedUs);
     // The moves made while the result or the continue window was open over the board.
     state.counters["moves_under_window_share"] = static_cast<double>(underWindow) / static_cast<double>(us.size());
     // The frame after each move (drawn, in the Drawn runs), beside the move itself.
