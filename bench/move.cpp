@@ -3,6 +3,8 @@
 // lose check. Target: a median of 0.2 ms or less and no move above 2 ms in 10,000.
 // The board is played by a seeded bot that puts the figure in slot 0 where it fits (so
 // lines fill and clear as in a game) and starts a fresh board when slot 0 no longer fits.
+// A lost game it leaves as a player does (no thanks, restart, the fade until the new board
+// shows), so no move is made under the result window.
 // Beside it, the same moves on the in-memory store, and the record's encoding and the
 // store's write alone, to show what the move's time is made of. The "Drawn" runs draw
 // every frame between the moves, as the game does (the UI's draw list, painted by SDL's
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <new>
 #include <filesystem>
@@ -33,6 +36,10 @@
 #include "platform/store/memory/MemoryStore.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "scenes/GameScene.h"
+#include "screens/ContinueScreen.h"
+#include "screens/ResultScreen.h"
+#include "uikit/KFadeScreen.h"
+#include "platform/ui/GraphicRaycaster.h"
 
 // Counts the heap allocations made while `g_counting` is set (the frame at rest should
 // make none).
@@ -92,6 +99,8 @@ void Report(benchmark::State& state, std::vector<double>& us) {
     state.counters["median_us"] = us[us.size() / 2];
     state.counters["p99_us"] = us[us.size() * 99 / 100];
     state.counters["max_us"] = us.back();
+    state.counters["over_1ms"] =
+        static_cast<double>(std::count_if(us.begin(), us.end(), [](double v) { return v > 1000; }));
     state.counters["over_2ms"] =
         static_cast<double>(std::count_if(us.begin(), us.end(), [](double v) { return v > 2000; }));
 }
@@ -101,14 +110,50 @@ struct FrameDrawing {
     std::unique_ptr<Renderer> renderer = RendererFactory::CreateOffscreen({540, 960});
     DrawList list;
     Subscription hook;
+    bool paused = false;  // frames stepped but not drawn
     explicit FrameDrawing(Engine& engine) {
         engine.screenSize = {540, 960};
         hook = engine.AddFrameHook(FramePhase::Draw, [this, &engine] {
+            if (paused) return;
             BuildDrawList(engine, list);
             renderer->Draw(list);
         });
     }
 };
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The result window or the continue offer is open over the board.
+bool WindowOpen() {
+    const ResultScreen* result = ResultScreen::Inst();
+    const ContinueScreen* offer = ContinueScreen::Inst();
+    return (result && result->isShow.Value()) || (offer && offer->isShow.Value());
+}
+
+void LeaveTheLostGame(Engine& engine) {
+    const auto stepWhile = [&engine](auto open) {
+        for (int frame = 0; frame < 600 && open(); ++frame) engine.Step(1.0 / 60);
+    };
+    if (ContinueScreen* offer = ContinueScreen::Inst(); offer && offer->isShow.Value()) {
+        offer->BtnClose();
+        stepWhile([offer] {
+            const ResultScreen* result = ResultScreen::Inst();
+            return offer->isShow.Value() && !(result && result->isShow.Value());
+        });
+    }
+    if (ResultScreen* result = ResultScreen::Inst(); result && result->isShow.Value()) {
+        result->BtnRestart();
+        // The fade screen swallows touches from the restart until it uncovers the new board.
+        stepWhile([result] {
+            const GraphicRaycaster* fade = KFadeScreen::raycaster();
+            return result->isShow.Value() || (fade && fade->enabled());
+        });
+    }
+}
 
 void RunMoves(benchmark::State& state, KeyValueStore& store, bool draw = false) {
     Engine engine(EngineOptions{11});
@@ -122,6 +167,12 @@ void RunMoves(benchmark::State& state, KeyValueStore& store, bool draw = false) 
     FieldController& fc = *FieldController::Inst();
     std::mt19937 rng(5);
     std::vector<double> us, frameUs;
+    std::size_t underWindow = 0, restarts = 0;
+    // The CPU time of the move thread: beside the slowest move's wall time, it tells a move
+    // that computed long from one that waited (the machine busy, the disk, another thread).
+    double cpuMaxUs = 0, slowestUs = 0, slowestCpuUs = 0, slowestIndex = 0;
+    bool slowestLost = false;
+    std::vector<double> lostUs, playedUs;  // the moves that lost the game, and the others
     us.reserve(static_cast<std::size_t>(state.max_iterations));
     frameUs.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
@@ -129,17 +180,51 @@ void RunMoves(benchmark::State& state, KeyValueStore& store, bool draw = false) 
             fc.ClearBlocks();
             engine.Step(1.0 / 60);
         }
+        underWindow += WindowOpen();
+        const double cpu0 = ThreadCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         fc.SpawnRemoveMove();
         const auto t1 = std::chrono::steady_clock::now();
+        const double cpuUs = (ThreadCpuSeconds() - cpu0) * 1e6;
         const double seconds = std::chrono::duration<double>(t1 - t0).count();
+        cpuMaxUs = std::max(cpuMaxUs, cpuUs);
+        const bool lost = WindowOpen();  // the move lost the game: a window opened
+        (lost ? lostUs : playedUs).push_back(seconds * 1e6);
+        if (seconds * 1e6 > slowestUs) {
+            slowestUs = seconds * 1e6;
+            slowestCpuUs = cpuUs;
+            slowestIndex = static_cast<double>(us.size());
+            slowestLost = lost;
+        }
         state.SetIterationTime(seconds);
         us.push_back(seconds * 1e6);
         // The frame after the release: removed blocks go, slides and effects advance.
         engine.Step(1.0 / 60);
         frameUs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count() * 1e6);
+        // A lost game is left as a player leaves it: no thanks to the offer, restart in the
+        // result window, and the frames until the fade screen has uncovered the new board
+        // (the game takes no touch before). Those frames are stepped but not drawn: they are
+        // no move's, and drawing them would only make the run longer.
+        if (WindowOpen()) {
+            ++restarts;
+            if (drawing) drawing->paused = true;
+            LeaveTheLostGame(engine);
+            if (drawing) drawing->paused = false;
+        }
     }
+    state.counters["games_restarted"] = static_cast<double>(restarts);
     Report(state, us);
+    state.counters["cpu_max_us"] = cpuMaxUs;
+    state.counters["slowest_move_cpu_us"] = slowestCpuUs;
+    state.counters["slowest_move_index"] = slowestIndex;
+    state.counters["slowest_move_lost"] = slowestLost ? 1 : 0;
+    const auto maxOf = [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+    };
+    state.counters["losing_moves_max_us"] = maxOf(lostUs);
+    state.counters["other_moves_max_us"] = maxOf(playedUs);
+    // The moves made while the result or the continue window was open over the board.
+    state.counters["moves_under_window_share"] = static_cast<double>(underWindow) / static_cast<double>(us.size());
     // The frame after each move (drawn, in the Drawn runs), beside the move itself.
     std::sort(frameUs.begin(), frameUs.end());
     if (!frameUs.empty()) {

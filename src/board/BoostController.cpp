@@ -11,7 +11,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/host/Host.h"
 #include "platform/rx/Frame.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -125,10 +127,13 @@ void BoostController::DownBlock(const FieldController::CellEvent& e) {
         board->RemoveModBlocks();
         board->MoveModBlocks();
         pm->ds.boost1 -= 1;
-        pm->SaveMove();
-        board->moveResolved.OnNext(
-            {FieldController::MoveResolved::Kind::AddBlock, board->linesFound, board->blocksRemoved});
-        board->CheckLose();
+        // One commit for the move's writes, as a figure's move (FieldController).
+        static_cast<void>(Host::Store().Group([&] {
+            pm->SaveMove();
+            board->moveResolved.OnNext(
+                {FieldController::MoveResolved::Kind::AddBlock, board->linesFound, board->blocksRemoved});
+            board->CheckLose();
+        }));
         KSound::Play(clips::kBoostAdd);
         Analytics::Send("click", {{"boostAdd", true}});
     } else if (boost == 2 && cell->isFilled) {
@@ -139,8 +144,10 @@ void BoostController::DownBlock(const FieldController::CellEvent& e) {
         board->RemoveModBlocks();
         board->ClearCellsWithoutBlock();
         pm->ds.boost2 -= 1;
-        pm->SaveMove();
-        board->moveResolved.OnNext({FieldController::MoveResolved::Kind::RemoveBlock, 0, 0});
+        static_cast<void>(Host::Store().Group([&] {
+            pm->SaveMove();
+            board->moveResolved.OnNext({FieldController::MoveResolved::Kind::RemoveBlock, 0, 0});
+        }));
         KSound::Play(clips::kBoostDestroy);
         Analytics::Send("click", {{"boostRemove", true}});
     }

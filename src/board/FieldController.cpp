@@ -1,6 +1,7 @@
 #include "board/FieldController.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <climits>
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "platform/device/Device.h"
 #include "platform/host/Host.h"
 #include "platform/rx/MessageBus.h"
+#include "platform/store/KeyValueStore.h"
 #include "services/KLab.h"
 #include "services/KPreferences.h"
 #include "services/KSound.h"
@@ -70,11 +72,26 @@ void FieldController::RemoveBlock(Block* block) {
 void FieldController::ClearCellsWithoutBlock() {
     Field* field = NeedInst<Field>("the occupancy recompute");
     if (!field) return;
+    // The blocks' cells marked once (a move runs this), not searched for every cell.
+    constexpr int kSide = 16;
+    std::array<bool, kSide * kSide> filled{};
+    const auto onGrid = [](Vector2Int p) { return p.x >= 0 && p.x < kSide && p.y >= 0 && p.y < kSide; };
+    bool offGrid = false;
+    for (const Ref<Block>& ref : blocks) {
+        const Block* b = ref.Get();
+        if (!b) continue;
+        if (onGrid(b->pos))
+            filled[static_cast<std::size_t>(b->pos.y * kSide + b->pos.x)] = true;
+        else
+            offGrid = true;
+    }
     for (const Ref<Cell>& ref : field->cellList) {
         Cell* cell = ref.Get();
         if (!cell) continue;
-        cell->isFilled =
-            std::any_of(blocks.begin(), blocks.end(), [cell](const Ref<Block>& b) { return b && b->pos == cell->pos; });
+        const Vector2Int at = cell->pos;
+        cell->isFilled = onGrid(at) ? filled[static_cast<std::size_t>(at.y * kSide + at.x)]
+                                    : offGrid &&
+                std::any_of(blocks.begin(), blocks.end(), [at](const Ref<Block>& b) { return b && b->pos == at; });
         cell->block = nullptr;
     }
 }
@@ -313,9 +330,14 @@ void FieldController::SpawnRemoveMove() {
     FindLineBlockRemove();
     RemoveModBlocks();
     MoveModBlocks();
-    pm->SaveMove();
-    moveResolved.OnNext({MoveResolved::Kind::Figure, linesFound, blocksRemoved});
-    CheckLose();
+    // The record, the statistics and whatever the lose check stores land in one commit,
+    // made before the move returns. A file that fails is logged by the store once per
+    // outage, and the values stay for the session.
+    static_cast<void>(Host::Store().Group([&] {
+        pm->SaveMove();
+        moveResolved.OnNext({MoveResolved::Kind::Figure, linesFound, blocksRemoved});
+        CheckLose();
+    }));
     PlaySoundPiano();
     Vibrate(kMoveVibrationMs);
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -22,13 +23,48 @@ void StatsData::EndGame(std::int64_t finalScore) {
     currentMoves = 0;
 }
 
+// Written by hand, byte for byte as the JSON library writes this object (the order of the
+// fields kept), with no tree built: it is written after every move.
 std::string StatsData::ToJson() const {
-    const nlohmann::ordered_json j = {
-        {"gamesPlayed", gamesPlayed},   {"bestScore", bestScore},           {"totalScore", totalScore},
-        {"linesCleared", linesCleared}, {"blocksCleared", blocksCleared},   {"longestGame", longestGame},
-        {"boostsUsed", boostsUsed},     {"continuesTaken", continuesTaken}, {"secondsPlayed", secondsPlayed},
-        {"recentScores", recentScores}, {"currentMoves", currentMoves}};
-    return j.dump();
+    std::string out;
+    out.reserve(256 + 21 * recentScores.size());
+    char digits[32];
+    const auto number = [&](auto value) {
+        const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
+        out.append(digits, r.ptr);
+    };
+    const auto count = [&](const char* name, std::int64_t value) {
+        out += out.empty() ? "{\"" : ",\"";
+        out += name;
+        out += "\":";
+        number(value);
+    };
+    count("gamesPlayed", gamesPlayed);
+    count("bestScore", bestScore);
+    count("totalScore", totalScore);
+    count("linesCleared", linesCleared);
+    count("blocksCleared", blocksCleared);
+    count("longestGame", longestGame);
+    count("boostsUsed", boostsUsed);
+    count("continuesTaken", continuesTaken);
+    out += ",\"secondsPlayed\":";
+    if (std::isfinite(secondsPlayed)) {
+        const std::size_t at = out.size();
+        number(secondsPlayed);
+        // A whole number keeps its ".0", as the library writes it.
+        if (out.find_first_of(".e", at) == std::string::npos) out += ".0";
+    } else {
+        out += "null";
+    }
+    out += ",\"recentScores\":[";
+    for (std::size_t i = 0; i < recentScores.size(); ++i) {
+        if (i) out += ',';
+        number(recentScores[i]);
+    }
+    out += "]";
+    count("currentMoves", currentMoves);
+    out += '}';
+    return out;
 }
 
 Expected<StatsData> StatsData::FromJson(std::string_view text) {

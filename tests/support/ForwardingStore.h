@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/store/KeyValueStore.h"
@@ -36,6 +37,8 @@ public:
     std::vector<StoreEntry> Entries() const override { return inner.Entries(); }
     void Flush() override { Flushed(); }
     bool IsPersistent() const override { return persistent; }
+    void BeginGroup() override { inner.BeginGroup(); }
+    Expected<> EndGroup(Expected<> done) override { return inner.EndGroup(std::move(done)); }
 
     MemoryStore inner;
     bool persistent = false;

@@ -3,9 +3,13 @@
 // platform/store/memory/ (tests, and the fallback when the file cannot be used).
 #pragma once
 
+#include "platform/engine/Expected.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // The type an entry was last written with. Each key holds exactly one typed value.
@@ -24,6 +28,22 @@ struct StoreEntry {
 // Keys and string values are arbitrary UTF-8 byte strings (empty ones included) and are
 // kept byte for byte. A failure of the underlying storage is logged by the backend and
 // never reaches the caller: the value just written stays readable for the session.
+//
+// Writes that belong together (a move's record and its statistics) go in one group:
+// Group(writes) runs `writes` (a callable giving Expected<> or nothing), and every write
+// it makes on this store lands with the others, at once:
+//  - Reads inside the group see its writes.
+//  - A persistent backend commits the whole group once, before Group returns; from then
+//    on the promise of a single write holds for each of its values. A crash before that
+//    return leaves none of them in the file, never a part.
+//  - `writes` giving a Failure undoes the group: the store reads as it did before it,
+//    the file keeps none of it, and Group gives back that Failure.
+//  - The storage failing to take the group leaves the file as it was before it; Group
+//    says why (a Failure), logged once per outage by the backend, and the values stay
+//    readable for the session, written again with the next write, as a single write's.
+//  - Groups nest: a failing inner group undoes its own writes alone; otherwise its
+//    writes land with the outer group's commit. Flush() called inside a group is done at
+//    the group's end; OnIdle() inside a group does nothing.
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
@@ -66,7 +86,24 @@ public:
     // when there is nothing to do. Skipping it loses nothing.
     virtual void OnIdle() {}
 
+    template <class Writes> Expected<> Group(Writes&& writes) {
+        BeginGroup();
+        if constexpr (std::is_void_v<decltype(writes())>) {
+            std::forward<Writes>(writes)();
+            return EndGroup({});
+        } else {
+            Expected<> done = std::forward<Writes>(writes)();
+            return EndGroup(std::move(done));
+        }
+    }
+
     // True while writes reach permanent storage; false for the in-memory backend and for
     // a persistent store that fell back to memory after an error.
     virtual bool IsPersistent() const = 0;
+
+protected:
+    // The two ends of Group(); every BeginGroup() is matched by one EndGroup(). `done` is
+    // what the group's writes gave: a Failure undoes them. Gives the group's result.
+    virtual void BeginGroup() = 0;
+    virtual Expected<> EndGroup(Expected<> done) = 0;
 };

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -218,6 +219,117 @@ TYPED_TEST(StoreContract, EntriesListEveryKeyWithItsTypeAndValueInByteOrder) {
     EXPECT_EQ(entries[2].stringValue, "QUJD");
     EXPECT_EQ(entries[3].key, "\xD1\x8F");
     EXPECT_EQ(entries[3].stringValue, "ya");
+}
+
+// The entries as text, "key=type:value" a line, to compare whole stores.
+std::string Dump(const KeyValueStore& store) {
+    std::string out;
+    for (const StoreEntry& e : store.Entries()) {
+        out += e.key + "=";
+        switch (e.type) {
+            case StoreType::Int: out += "i:" + std::to_string(e.intValue); break;
+            case StoreType::Float: out += "f:" + std::to_string(e.floatValue); break;
+            case StoreType::String: out += "s:" + e.stringValue; break;
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+void FillBeforeTheGroup(KeyValueStore& store) {
+    store.SetInt("a", 1);
+    store.SetString("b", "two");
+    store.SetFloat("c", 3.0f);
+}
+
+TYPED_TEST(StoreContract, AGroupsWritesLandTogetherAndReadsInsideSeeThem) {
+    KeyValueStore& store = this->Store();
+    FillBeforeTheGroup(store);
+    Expected<> landed = store.Group([&] {
+        store.SetString("data", "the move's record");
+        EXPECT_EQ(store.GetString("data"), "the move's record");
+        store.SetString("a", "now a string");
+        EXPECT_EQ(store.GetInt("a", -1), -1);
+        store.DeleteKey("b");
+        EXPECT_FALSE(store.HasKey("b"));
+        // An inner group that succeeds lands with the outer one.
+        Expected<> inner = store.Group([&]() -> Expected<> {
+            store.SetInt("lifetime", 7);
+            EXPECT_EQ(store.GetString("data"), "the move's record");
+            return {};
+        });
+        EXPECT_TRUE(inner.Ok()) << inner.Why();
+        EXPECT_EQ(store.GetInt("lifetime"), 7);
+    });
+    ASSERT_TRUE(landed.Ok()) << landed.Why();
+    const std::string after = "a=s:now a string\nc=f:3.000000\ndata=s:the move's record\nlifetime=i:7\n";
+    EXPECT_EQ(Dump(store), after);
+    this->backend.Reopen();
+    EXPECT_EQ(Dump(this->Store()), after);
+    this->Store().SetInt("after", 1);  // single writes go on as before after a group
+    this->backend.Reopen();
+    EXPECT_EQ(this->Store().GetInt("after"), 1);
+}
+
+TYPED_TEST(StoreContract, AFailingGroupLeavesTheStoreAsItWasAndSaysWhy) {
+    // Each case writes in its own way, then gives up; nothing of it may stay.
+    struct Case {
+        const char* name;
+        std::function<void(KeyValueStore&)> writes;
+    };
+    const std::vector<Case> cases = {
+        {"a new key", [](KeyValueStore& s) { s.SetInt("new", 5); }},
+        {"another type over a value", [](KeyValueStore& s) { s.SetString("a", "x"); }},
+        {"the same key twice",
+         [](KeyValueStore& s) {
+             s.SetString("b", "three");
+             s.SetString("b", "four");
+         }},
+        {"a delete", [](KeyValueStore& s) { s.DeleteKey("c"); }},
+        {"a wipe, then a write",
+         [](KeyValueStore& s) {
+             s.DeleteAll();
+             s.SetInt("a", 9);
+         }},
+        {"a succeeding inner group",
+         [](KeyValueStore& s) { static_cast<void>(s.Group([&] { s.SetFloat("c", 8.0f); })); }},
+    };
+    KeyValueStore& store = this->Store();
+    FillBeforeTheGroup(store);
+    const std::string before = Dump(store);
+    for (const Case& c : cases) {
+        Expected<> result = store.Group([&]() -> Expected<> {
+            c.writes(store);
+            return Failure("the move could not be resolved");
+        });
+        EXPECT_FALSE(result.Ok()) << c.name;
+        EXPECT_EQ(result.Why(), "the move could not be resolved") << c.name;
+        EXPECT_EQ(Dump(store), before) << c.name;
+    }
+    this->backend.Reopen();
+    EXPECT_EQ(Dump(this->Store()), before);
+}
+
+TYPED_TEST(StoreContract, AFailingInnerGroupUndoesOnlyItsOwnWrites) {
+    KeyValueStore& store = this->Store();
+    FillBeforeTheGroup(store);
+    Expected<> outer = store.Group([&] {
+        store.SetInt("a", 2);
+        Expected<> inner = store.Group([&]() -> Expected<> {
+            store.SetInt("a", 3);
+            store.DeleteKey("b");
+            return Failure("inner gave up");
+        });
+        EXPECT_EQ(inner.Why(), "inner gave up");
+        EXPECT_EQ(store.GetInt("a"), 2);
+        EXPECT_EQ(store.GetString("b"), "two");
+        store.SetInt("d", 4);
+    });
+    ASSERT_TRUE(outer.Ok()) << outer.Why();
+    const std::string after = "a=i:2\nb=s:two\nc=f:3.000000\nd=i:4\n";
+    EXPECT_EQ(Dump(store), after);
+    this->backend.Reopen();
+    EXPECT_EQ(Dump(this->Store()), after);
 }
 
 }  // namespace

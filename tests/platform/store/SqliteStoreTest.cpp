@@ -306,6 +306,70 @@ TEST_F(SqliteStoreTest, EveryWriteIsCommittedWhenTheCallReturns) {
     EXPECT_EQ(killed->GetInt("rate_us"), 5);
 }
 
+TEST_F(SqliteStoreTest, AGroupIsOneCommitMadeBeforeItReturns) {
+    // Copies of the files stand for the process killed at that moment: inside the group
+    // none of its writes is in the file, right after its return all of them are.
+    auto store = Open();
+    store->SetString("data", "after move 1");
+    store->SetString("lifetime_stats", "1 move");
+    const auto killedNow = [this](const std::string& name) {
+        const fs::path copy = folder.Path() / name;
+        fs::copy_file(File(), copy);
+        if (fs::exists(WithWal(File()))) fs::copy_file(WithWal(File()), WithWal(copy));
+        SqliteStoreOptions options;
+        options.backgroundCheckpoint = false;
+        return OpenSqliteStore(copy, options);
+    };
+    Expected<> landed = store->Group([&] {
+        store->SetString("data", "after move 2");
+        store->SetString("lifetime_stats", "2 moves");
+        auto inside = killedNow("inside.db");
+        EXPECT_EQ(inside->GetString("data"), "after move 1");
+        EXPECT_EQ(inside->GetString("lifetime_stats"), "1 move");
+    });
+    ASSERT_TRUE(landed.Ok()) << landed.Why();
+    auto after = killedNow("after.db");
+    EXPECT_EQ(after->GetString("data"), "after move 2");
+    EXPECT_EQ(after->GetString("lifetime_stats"), "2 moves");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(SqliteStoreTest, AFileFailingInsideAGroupKeepsNoneOfItSaysWhyAndCatchesUpLater) {
+    auto store = Open();
+    store->SetString("data", "after move 1");
+    store->SetInt("moves", 1);
+    log.Clear();
+    const std::string big(8000, 'r');
+    Expected<> landed = [&] {
+        RefuseFileWrites diskFull;  // through the group's end, where it commits
+        return store->Group([&] {
+            store->SetString("data", big);
+            store->SetInt("moves", 2);
+            store->Flush();  // done at the group's end
+        });
+    }();
+    EXPECT_FALSE(landed.Ok());
+    EXPECT_NE(landed.Why().find("kept for this session"), std::string::npos) << landed.Why();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "the outage is logged once";
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_TRUE(store->GetString("data") == big) << "the session keeps the values";
+    EXPECT_EQ(store->GetInt("moves"), 2);
+    {
+        auto file = SqliteStore::OpenReadOnly(File());
+        ASSERT_TRUE(file.Ok()) << file.Why();
+        EXPECT_EQ((*file)->GetString("data"), "after move 1") << "the file keeps its state before the group";
+        EXPECT_EQ((*file)->GetInt("moves"), 1);
+    }
+    // The next group, with the file writable again, writes the whole mirror.
+    Expected<> next = store->Group([&] { store->SetInt("moves", 3); });
+    EXPECT_TRUE(next.Ok()) << next.Why();
+    EXPECT_TRUE(store->IsPersistent());
+    store.reset();
+    auto again = Open();
+    EXPECT_TRUE(again->GetString("data") == big);
+    EXPECT_EQ(again->GetInt("moves"), 3);
+}
+
 TEST_F(SqliteStoreTest, FlushFoldsTheLogIntoTheMainFile) {
     auto store = Open();
     store->SetString("data", "stored record");

@@ -3,8 +3,14 @@
 // taken for a video counts, the statistics window shows the numbers and a bar a game.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "gameflow/LifetimeStats.h"
 #include "gameflow/StatsData.h"
@@ -15,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "scenarios/gameover/LosingBoard.h"
 #include "scenarios/moves/MovesGame.h"
+#include "support/ForwardingStore.h"
 #include "screens/ContinueScreen.h"
 #include "screens/ResultScreen.h"
 #include "screens/StatsScreen.h"
@@ -148,6 +155,76 @@ TEST(StatsScenario, ThreeGamesAcrossARestartOfTheAppAreCountedAsTheyWerePlayed) 
     }
 }
 
+// Notes, for every write, which group of writes it was made in (0: none).
+class GroupedWrites : public testsupport::ForwardingStore {
+public:
+    struct Write {
+        std::string key;
+        int group;
+    };
+    std::vector<Write> writes;
+    int groups = 0;
+    void BeginGroup() override {
+        if (depth_++ == 0) ++groups;
+        ForwardingStore::BeginGroup();
+    }
+    Expected<> EndGroup(Expected<> done) override {
+        --depth_;
+        return ForwardingStore::EndGroup(std::move(done));
+    }
+    // The groups the writes of `key` since `from` were made in.
+    std::vector<int> GroupsOf(const std::string& key, std::size_t from) const {
+        std::vector<int> out;
+        for (std::size_t i = from; i < writes.size(); ++i)
+            if (writes[i].key == key) out.push_back(writes[i].group);
+        return out;
+    }
+
+protected:
+    void Written(std::string_view key, const std::string&) override {
+        writes.push_back({std::string(key), depth_ > 0 ? groups : 0});
+    }
+
+private:
+    int depth_ = 0;
+};
+
+TEST(StatsScenario, AMoveStoresItsRecordAndItsStatisticsTogetherInOneGroup) {
+    // A clearing move and a losing one, through the pointer path: the record and the
+    // statistics of each are written inside the same group, one group per move.
+    GroupedWrites store;
+    Game game(&store);
+    MovesGame& g = *game.g;
+    const std::string record = g.progress().dataName;
+    for (int move = 0; move < 2; ++move) {
+        SCOPED_TRACE(move == 0 ? "the clearing move" : "the losing move");
+        // The board is set up before the count starts; the trace is the move.
+        std::vector<Vector2Int> trace;
+        if (move == 0) {
+            g.board().ClearBlocks();
+            for (int x = 4; x < 10; ++x) g.board().SpawnBlock(&g.cell(x, 0));
+            g.progress().SaveBlocks();
+            g.board().SetFigure(0, 101);
+            trace = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+        } else {
+            gameovertest::SetLosingBoardWithContinue(g);
+            g.ds().isCanContinueScreen = false;
+            trace = gameovertest::kBarHole;
+        }
+        const std::size_t from = store.writes.size();
+        const int groupsBefore = store.groups;
+        g.Trace(trace);
+        const std::vector<int> recordGroups = store.GroupsOf(record, from);
+        const std::vector<int> statsGroups = store.GroupsOf(StatsData::kKey, from);
+        ASSERT_FALSE(recordGroups.empty());
+        ASSERT_FALSE(statsGroups.empty());
+        const int group = recordGroups[0];
+        EXPECT_GT(group, groupsBefore) << "the record is written inside a group of this move";
+        for (int each : recordGroups) EXPECT_EQ(each, group) << "every write of the record";
+        for (int each : statsGroups) EXPECT_EQ(each, group) << "the statistics go with the record";
+    }
+}
+
 TEST(StatsScenario, StoredStatisticsThatCannotBeReadAreKeptAsideAndCountingStartsAfresh) {
     MemoryStore store;
     store.SetString(StatsData::kKey, "{\"gamesPlayed\": -4}");
@@ -184,5 +261,39 @@ TEST(StatsData, TheStoredFormReadsBackAndKeepsTheLastThirtyGames) {
                             "{\"recentScores\": [1, -2]}", "{\"bestScore\": 1.5}"})
         EXPECT_FALSE(StatsData::FromJson(bad)) << bad;
     EXPECT_TRUE(StatsData::FromJson("{\"gamesPlayed\": 2, \"aLaterField\": true}")) << "later fields are ignored";
+}
+
+TEST(StatsData, TheStoredTextIsWhatTheJsonLibraryWritesForTheSameFields) {
+    // The text is written by hand; what the library makes of the same fields is the
+    // reference, for whole and fractional seconds, empty and long lists, large counts.
+    const auto reference = [](const StatsData& s) {
+        const nlohmann::ordered_json j = {
+            {"gamesPlayed", s.gamesPlayed},   {"bestScore", s.bestScore},           {"totalScore", s.totalScore},
+            {"linesCleared", s.linesCleared}, {"blocksCleared", s.blocksCleared},   {"longestGame", s.longestGame},
+            {"boostsUsed", s.boostsUsed},     {"continuesTaken", s.continuesTaken}, {"secondsPlayed", s.secondsPlayed},
+            {"recentScores", s.recentScores}, {"currentMoves", s.currentMoves}};
+        return j.dump();
+    };
+    std::vector<StatsData> cases(5);
+    cases[1].secondsPlayed = 30.0;
+    cases[1].recentScores = {0};
+    cases[2].secondsPlayed = 1.0 / 60 * 7;
+    cases[2].gamesPlayed = 3;
+    cases[2].recentScores = {120, 4000, 15};
+    cases[3].secondsPlayed = 3723.5;
+    cases[3].totalScore = std::numeric_limits<std::int64_t>::max();
+    cases[3].currentMoves = 1234567;
+    cases[4].secondsPlayed = 86400.0 * 365 + 0.1;
+    for (int i = 0; i < 30; ++i) cases[4].recentScores.push_back(i * 97);
+    double played = 0;
+    for (int frame = 0; frame < 100000; ++frame) played += 1.0 / 60;  // time summed frame by frame
+    cases.push_back(cases[2]);
+    cases.back().secondsPlayed = played;
+    for (const StatsData& s : cases) {
+        EXPECT_EQ(s.ToJson(), reference(s));
+        auto back = StatsData::FromJson(s.ToJson());
+        ASSERT_TRUE(back) << back.Why();
+        EXPECT_EQ(*back, s);
+    }
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <utility>
 
 StoreEntry& MemoryStore::Slot(std::string_view key, StoreType type) {
+    Remember(key);
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         it = entries_.emplace(std::string(key), StoreEntry{}).first;
@@ -48,11 +49,46 @@ std::string MemoryStore::GetString(std::string_view key, std::string_view defaul
 bool MemoryStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
 
 void MemoryStore::DeleteKey(std::string_view key) {
+    Remember(key);
     auto it = entries_.find(key);
     if (it != entries_.end()) entries_.erase(it);
 }
 
-void MemoryStore::DeleteAll() { entries_.clear(); }
+void MemoryStore::DeleteAll() {
+    if (!groupStarts_.empty())
+        for (auto& [key, entry] : entries_) undo_.push_back({key, std::move(entry)});
+    entries_.clear();
+}
+
+void MemoryStore::Remember(std::string_view key) {
+    if (groupStarts_.empty()) return;
+    auto it = entries_.find(key);
+    if (it == entries_.end())
+        undo_.push_back({std::string(key), std::nullopt});
+    else
+        undo_.push_back({it->first, it->second});
+}
+
+void MemoryStore::BeginGroup() { groupStarts_.push_back(undo_.size()); }
+
+Expected<> MemoryStore::EndGroup(Expected<> done) {
+    if (groupStarts_.empty()) return done;  // unmatched: nothing to close
+    const std::size_t start = groupStarts_.back();
+    groupStarts_.pop_back();
+    if (!done) {
+        // Newest first, so each key ends with what it held before the group's first write.
+        for (std::size_t i = undo_.size(); i-- > start;) {
+            Before& before = undo_[i];
+            if (before.entry)
+                entries_.insert_or_assign(std::move(before.key), std::move(*before.entry));
+            else
+                entries_.erase(before.key);
+        }
+        undo_.resize(start);
+    }
+    if (groupStarts_.empty()) undo_.clear();  // the outer group ended: nothing left to undo
+    return done;
+}
 
 std::vector<StoreEntry> MemoryStore::Entries() const {
     std::vector<StoreEntry> out;

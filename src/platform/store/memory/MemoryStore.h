@@ -5,9 +5,12 @@
 
 #include "platform/store/KeyValueStore.h"
 
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 class MemoryStore final : public KeyValueStore {
 public:
@@ -31,8 +34,23 @@ public:
     const StoreEntry* Find(std::string_view key) const;
     std::size_t Size() const { return entries_.size(); }
 
+    // Public here: the SQLite backend groups its working copy along with its file.
+    void BeginGroup() override;
+    Expected<> EndGroup(Expected<> done) override;
+
 private:
     StoreEntry& Slot(std::string_view key, StoreType type);
+    // Inside a group: keeps what `key` holds now (or that it holds nothing) to undo with.
+    void Remember(std::string_view key);
+
+    // What the writes of the open groups replaced, oldest first, and where each open
+    // group's part of it starts (empty: no group is open).
+    struct Before {
+        std::string key;
+        std::optional<StoreEntry> entry;
+    };
+    std::vector<Before> undo_;
+    std::vector<std::size_t> groupStarts_;
 
     // std::less<> lets lookups take a string_view without building a string.
     std::map<std::string, StoreEntry, std::less<>> entries_;

@@ -365,6 +365,11 @@ Expected<> SqliteStore::Configure() {
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v3(db_, "DELETE FROM entries WHERE key = ?1", -1, flags, &delete_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, "DELETE FROM entries", -1, flags, &deleteAll_, nullptr);
+    // The groups' ends, prepared once: a move's commit parses no SQL.
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, "SAVEPOINT grp", -1, flags, &savepoint_, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, "RELEASE grp", -1, flags, &release_, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, "ROLLBACK TO grp", -1, flags, &rollbackTo_, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, "ROLLBACK", -1, flags, &rollback_, nullptr);
     if (rc != SQLITE_OK) return Failure(ErrorText());
     sqlite3_wal_hook(db_, &SqliteStore::WalHook, this);
     sqlite3_busy_handler(db_, &SqliteStore::BusyWait, this);
@@ -439,7 +444,9 @@ void SqliteStore::Close() {
     sqlite3_finalize(upsert_);
     sqlite3_finalize(delete_);
     sqlite3_finalize(deleteAll_);
+    for (sqlite3_stmt* statement : {savepoint_, release_, rollbackTo_, rollback_}) sqlite3_finalize(statement);
     upsert_ = delete_ = deleteAll_ = nullptr;
+    savepoint_ = release_ = rollbackTo_ = rollback_ = nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -524,6 +531,10 @@ bool SqliteStore::StepOnce(sqlite3_stmt* statement) {
 
 void SqliteStore::WriteEntry(const StoreEntry& entry) {
     if (!db_) return;
+    if (groupDepth_ > 0) {
+        if (FileTakesGroupWrites()) groupFileFailed_ = !(BindEntry(entry) && StepOnce(upsert_));
+        return;
+    }
     if (resyncPending_) {
         Resync();  // writes the mirror whole, this entry included
     } else if (!BindEntry(entry) || !StepOnce(upsert_)) {
@@ -534,6 +545,13 @@ void SqliteStore::WriteEntry(const StoreEntry& entry) {
 
 void SqliteStore::WriteDelete(std::string_view key) {
     if (!db_) return;
+    if (groupDepth_ > 0) {
+        if (FileTakesGroupWrites())
+            groupFileFailed_ =
+                sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) != SQLITE_OK ||
+                !StepOnce(delete_);
+        return;
+    }
     if (resyncPending_) {
         Resync();
     } else if (sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) != SQLITE_OK ||
@@ -545,12 +563,68 @@ void SqliteStore::WriteDelete(std::string_view key) {
 
 void SqliteStore::WriteDeleteAll() {
     if (!db_) return;
+    if (groupDepth_ > 0) {
+        if (FileTakesGroupWrites()) groupFileFailed_ = !StepOnce(deleteAll_);
+        return;
+    }
     if (resyncPending_) {
         Resync();
     } else if (!StepOnce(deleteAll_)) {
         WriteFailed();
     }
     AfterWrite();
+}
+
+// --- groups: one transaction, committed as the outer group ends ------------------------
+
+bool SqliteStore::FileTakesGroupWrites() {
+    groupWrote_ = true;
+    // A file that failed before gets the whole mirror at the group's end (Resync).
+    return groupOnFile_ && !groupFileFailed_;
+}
+
+void SqliteStore::BeginGroup() {
+    mirror_.BeginGroup();
+    if (groupDepth_++ == 0) {
+        groupWrote_ = groupFileFailed_ = flushAfterGroup_ = false;
+        groupOnFile_ = db_ && !resyncPending_;
+        if (groupOnFile_) groupFileFailed_ = !StepOnce(savepoint_);
+    } else if (groupOnFile_ && !groupFileFailed_) {
+        groupFileFailed_ = !StepOnce(savepoint_);
+    }
+}
+
+Expected<> SqliteStore::EndGroup(Expected<> done) {
+    assert(groupDepth_ > 0);
+    if (groupDepth_ <= 0) return done;
+    done = mirror_.EndGroup(std::move(done));  // a failed group is undone in the mirror here
+    const bool outer = --groupDepth_ == 0;
+    if (groupOnFile_ && !groupFileFailed_) {
+        if (outer)
+            groupFileFailed_ = !StepOnce(done ? release_ : rollback_);
+        else
+            groupFileFailed_ = !(done ? StepOnce(release_) : StepOnce(rollbackTo_) && StepOnce(release_));
+    }
+    // Only a failure spells its reason out: a move's commit builds no text.
+    const auto failure = [this] {
+        return Failure("the store's file did not take the writes (" + ErrorText() +
+                       "); they are kept for this session and written again with the next write");
+    };
+    if (!outer) return !done || !groupFileFailed_ ? done : Expected<>(failure());
+    groupOnFile_ = false;
+    if (!db_) return done;
+    Expected<> result = std::move(done);
+    if (groupFileFailed_) {
+        // Whatever the failed step left open goes; the file keeps its state before the group.
+        Failure why = failure();  // before the rollback clears the connection's error
+        WriteFailed();
+        if (result) result = std::move(why);
+    } else if (resyncPending_ && groupWrote_ && result) {
+        if (!Resync()) result = failure();
+    }
+    if (groupWrote_ && (result || groupFileFailed_)) AfterWrite();
+    if (flushAfterGroup_) Flush();
+    return result;
 }
 
 void SqliteStore::WriteFailed() {
@@ -663,6 +737,10 @@ std::chrono::steady_clock::time_point SqliteStore::Now() const {
 
 void SqliteStore::Flush() {
     if (!db_) return;
+    if (groupDepth_ > 0) {
+        flushAfterGroup_ = true;
+        return;
+    }
     if (resyncPending_) Resync();
     if (FoldedThrough() != writes_.load(std::memory_order_relaxed)) FoldHere(true);
 }
@@ -672,6 +750,7 @@ void SqliteStore::OnIdle() {
     // the one asked for), this is all it costs.
     const std::uint64_t writes = writes_.load(std::memory_order_relaxed);
     if (requested_ == writes || foldedHere_ == writes) return;
+    if (groupDepth_ > 0) return;
     if (!db_ || resyncPending_) return;  // an outage is caught up by the next write
     if (Now() - lastWrite_ < options_.idleAfterWrite) return;
     requested_ = writes;  // one try per generation: a fold that failed waits for the next write

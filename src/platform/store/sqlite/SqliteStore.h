@@ -1,5 +1,5 @@
 // The store kept in one SQLite file in the data folder. Every write is committed before the
-// call returns; the entries are mirrored in memory, so reads never touch the file and a
+// call returns (a group's writes together, before the group returns); the entries are mirrored in memory, so reads never touch the file and a
 // file that stops accepting writes costs the player nothing for the rest of the session.
 #pragma once
 
@@ -80,6 +80,10 @@ public:
     // comparisons when nothing was written since the last fold.
     void OnIdle() override;
     bool IsPersistent() const override;
+    // A group is one transaction on the file (nested ones are savepoints in it), committed
+    // as the outer group ends; its writes go to the mirror at once, as single writes do.
+    void BeginGroup() override;
+    Expected<> EndGroup(Expected<> done) override;
 
     // Blocks until the background checkpoint has served every request. For tests and
     // tools; the game never calls it.
@@ -110,6 +114,8 @@ private:
     Expected<std::filesystem::path> SetAside();
     void Close();
 
+    // Inside a group: whether the file takes its writes still (steps them, no commit).
+    bool FileTakesGroupWrites();
     void WriteEntry(const StoreEntry& entry);
     void WriteDelete(std::string_view key);
     void WriteDeleteAll();
@@ -132,6 +138,15 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* savepoint_ = nullptr;   // a group begins (the outer one: the transaction)
+    sqlite3_stmt* release_ = nullptr;     // a group ends (the outer one: the commit)
+    sqlite3_stmt* rollbackTo_ = nullptr;  // an inner group is undone
+    sqlite3_stmt* rollback_ = nullptr;    // the outer group is undone
+    int groupDepth_ = 0;                  // groups open now
+    bool groupOnFile_ = false;            // the open groups hold a transaction on the file
+    bool groupFileFailed_ = false;        // a step of it failed: the file gets none of it
+    bool groupWrote_ = false;             // the open groups wrote something
+    bool flushAfterGroup_ = false;        // Flush() was called inside the group
     // Committed changes so far: the worker compares it with the generation it was asked
     // to fold to see the game writing again.
     std::atomic<std::uint64_t> writes_{0};
