@@ -1,6 +1,6 @@
 // One move resolved on the Game scene's board, the way a release resolves it: placing the
 // traced figure, line removal, the record encoded and committed to the SQLite store, the
-// lose check. Target: a median of 0.2 ms or less and no move above 2 ms in 10,000.
+// lose check. Target: a median of 60 µs or less and no move above 1 ms in 10,000 (drawn).
 // The board is played by a seeded bot that puts the figure in slot 0 where it fits (so
 // lines fill and clear as in a game) and starts a fresh board when slot 0 no longer fits.
 // A lost game it leaves as a player does (no thanks, restart, the fade until the new board
