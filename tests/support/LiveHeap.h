@@ -15,7 +15,8 @@
 #endif
 
 #if defined(MB_LIVE_HEAP_FROM_SANITIZER)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of the bytes its allocator has handed out and not had back.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
 #include <malloc.h>
 #endif
