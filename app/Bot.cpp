@@ -7,7 +7,18 @@
 #include <sstream>
 
 #include <unistd.h>
-#if defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
+#define MB_BOT_HEAP_FROM_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MB_BOT_HEAP_FROM_SANITIZER 1
+#endif
+#endif
+#if defined(MB_BOT_HEAP_FROM_SANITIZER)
+// The sanitizer runtime's allocator serves the heap: its counts, declared by hand.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+extern "C" std::size_t __sanitizer_get_heap_size();
+#elif defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
@@ -132,7 +143,11 @@ long ResidentKb() { return StatusKb("VmRSS"); }
 long PeakResidentKb() { return StatusKb("VmHWM"); }
 
 HeapKb Heap() {
-#if defined(__GLIBC__)
+#if defined(MB_BOT_HEAP_FROM_SANITIZER)
+    // Its free bytes include the quarantine of freed blocks it holds back to catch late uses.
+    const std::size_t live = __sanitizer_get_current_allocated_bytes(), heap = __sanitizer_get_heap_size();
+    return {static_cast<long>(live / 1024), static_cast<long>((heap > live ? heap - live : 0) / 1024)};
+#elif defined(__GLIBC__)
     const struct mallinfo2 m = mallinfo2();
     return {static_cast<long>((m.uordblks + m.hblkhd) / 1024), static_cast<long>(m.fordblks / 1024)};
 #else
@@ -653,9 +668,9 @@ std::string Bot::Report() const {
         out << "\n";
     }
     const HeapKb heap = Heap();
-    out << "bot: heap (the C allocator): live allocations start " << Mib(startHeapKb_) << ", end " << Mib(heap.live)
+    out << "bot: heap (the allocator): live allocations start " << Mib(startHeapKb_) << ", end " << Mib(heap.live)
         << "; freed but kept " << Mib(heap.free);
-#if defined(__GLIBC__)
+#if !defined(MB_BOT_HEAP_FROM_SANITIZER) && defined(__GLIBC__)
     malloc_trim(0);  // the run is over: what resident memory is once the kept free memory goes back
     out << "; resident once it is handed back (malloc_trim) " << Mib(ResidentKb());
 #endif

@@ -164,7 +164,8 @@ private:
 // Resident and peak memory of this process in KiB (0 where the system does not say).
 long ResidentKb();
 long PeakResidentKb();
-// What the C allocator holds: the bytes in live allocations, and the bytes it keeps free
+// What the heap allocator holds (the C library's, or the sanitizers' in their build): the
+// bytes in live allocations, and the bytes it keeps free
 // (freed but not given back to the system), in KiB (0 where the allocator does not say).
 struct HeapKb {
     long live = 0, free = 0;
