@@ -7,6 +7,20 @@
 #include <sstream>
 
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#define MB_BOT_HEAP_FROM_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MB_BOT_HEAP_FROM_SANITIZER 1
+#endif
+#endif
+#if defined(MB_BOT_HEAP_FROM_SANITIZER)
+// The sanitizer runtime's allocator serves the heap: its counts, declared by hand.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+extern "C" std::size_t __sanitizer_get_heap_size();
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/GameDump.h"
 #include "board/Block.h"
@@ -128,6 +142,19 @@ std::string At(Vector2Int c) { return "(" + std::to_string(c.x) + ", " + std::to
 long ResidentKb() { return StatusKb("VmRSS"); }
 long PeakResidentKb() { return StatusKb("VmHWM"); }
 
+HeapKb Heap() {
+#if defined(MB_BOT_HEAP_FROM_SANITIZER)
+    // Its free bytes include the quarantine of freed blocks it holds back to catch late uses.
+    const std::size_t live = __sanitizer_get_current_allocated_bytes(), heap = __sanitizer_get_heap_size();
+    return {static_cast<long>(live / 1024), static_cast<long>((heap > live ? heap - live : 0) / 1024)};
+#elif defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    return {static_cast<long>((m.uordblks + m.hblkhd) / 1024), static_cast<long>(m.fordblks / 1024)};
+#else
+    return {};
+#endif
+}
+
 std::optional<BoardState> Snapshot() {
     FieldController* fc = FieldController::Inst();
     Field* field = Field::Inst();
@@ -204,6 +231,9 @@ Bot::Bot(Engine& engine, ScriptedEventSource& events, long moves, std::uint32_t 
       dump_(std::move(dump)), failureDumpPath_(std::move(failureDumpPath)) {
     startKb_ = ResidentKb();
     startPeakKb_ = PeakResidentKb();
+    startHeapKb_ = Heap().live;
+    sampleEvery_ = std::max<long>(moves / 10, 1);
+    memory_.reserve(12);
     moveSeconds_.reserve(static_cast<std::size_t>(std::min<long>(moves, 10'000'000)));
     Frames(kSecond / 2);  // the scene starts and lays itself out
 }
@@ -397,6 +427,7 @@ bool Bot::FinishMove() {
     ++moves_;
     ++byKind_[static_cast<int>(kind_)];
     moveSeconds_.push_back(seconds);
+    if (moves_ % sampleEvery_ == 0 && memory_.size() < 10) memory_.push_back({moves_, ResidentKb(), Heap().live});
     Confirm(moves_);
     return state_ == State::Running;
 }
@@ -629,6 +660,21 @@ std::string Bot::Report() const {
     }
     out << "bot: memory (resident): start " << Mib(startKb_) << ", end " << Mib(ResidentKb()) << ", peak "
         << Mib(PeakResidentKb()) << " (peak before the bot: " << Mib(startPeakKb_) << ")\n";
+    if (!memory_.empty()) {
+        out << "bot: memory by move (resident / live heap):";
+        for (const MemorySample& m : memory_)
+            out << (&m == &memory_.front() ? " " : ", ") << m.move << " " << Mib(m.residentKb) << " / "
+                << Mib(m.heapKb);
+        out << "\n";
+    }
+    const HeapKb heap = Heap();
+    out << "bot: heap (the allocator): live allocations start " << Mib(startHeapKb_) << ", end " << Mib(heap.live)
+        << "; freed but kept " << Mib(heap.free);
+#if !defined(MB_BOT_HEAP_FROM_SANITIZER) && defined(__GLIBC__)
+    malloc_trim(0);  // the run is over: what resident memory is once the kept free memory goes back
+    out << "; resident once it is handed back (malloc_trim) " << Mib(ResidentKb());
+#endif
+    out << "\n";
     return out.str();
 }
 

@@ -149,6 +149,13 @@ private:
     std::vector<int> finishedScores_;
     std::vector<double> moveSeconds_;
     long startKb_ = 0, startPeakKb_ = 0;
+    long startHeapKb_ = 0;
+    // Memory at every tenth of the run: a fixed number of samples, whatever the length.
+    struct MemorySample {
+        long move, residentKb, heapKb;
+    };
+    std::vector<MemorySample> memory_;
+    long sampleEvery_ = 1;
 
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> confirm_{nullptr, &std::fclose};
     bool confirmedStart_ = false;
@@ -157,5 +164,12 @@ private:
 // Resident and peak memory of this process in KiB (0 where the system does not say).
 long ResidentKb();
 long PeakResidentKb();
+// What the heap allocator holds (the C library's, or the sanitizers' in their build): the
+// bytes in live allocations, and the bytes it keeps free
+// (freed but not given back to the system), in KiB (0 where the allocator does not say).
+struct HeapKb {
+    long live = 0, free = 0;
+};
+HeapKb Heap();
 
 }  // namespace bot

@@ -32,12 +32,18 @@ struct RendererOptions {
     // texts draw nothing (one error line says so); a missing bold face falls back to the
     // regular one.
     std::filesystem::path fontsDir = "/usr/share/fonts/truetype/dejavu";
-    // Rendered text runs kept as textures, and laid-out texts, least recently used
-    // first out.
+    // The painter's caches, least recently used first out. The byte caps count what an
+    // entry really holds: its pixels, plus SdlPainter::kEntryOverheadBytes for the
+    // texture's and the entry's own bookkeeping (so a cache of many small pieces stays
+    // within its cap as well as one of a few large ones).
+    // Rendered text runs (their coverage, and the texture made of it): at most so many,
+    // and at most so many bytes.
     std::size_t textCacheEntries = 512;
+    std::size_t textCacheBytes = std::size_t{4} << 20;
+    // Laid-out texts (a few hundred bytes each).
     std::size_t layoutCacheEntries = 256;
     // On a software renderer: bytes of the baked, tinted copies kept (see SdlPainter).
-    std::size_t tintCacheBytes = std::size_t{64} << 20;
+    std::size_t tintCacheBytes = std::size_t{16} << 20;
 };
 
 // Counters for tests and benchmarks; they only ever go up.

@@ -21,6 +21,9 @@ constexpr uint64_t kSweepEvery = 120;  // painted frames between looks for dead 
 constexpr int kLargestBakedFill = 256 * 256;
 constexpr uint8_t kWhitePixel[4] = {255, 255, 255, 255};
 
+// The pixels of a w x h ARGB8888 texture.
+std::size_t TextureBytes(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; }
+
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 void HashMix(std::size_t& seed, std::size_t v) { seed ^= v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
@@ -91,7 +94,7 @@ std::size_t SdlPainter::TintKeyHash::operator()(const TintKey& k) const {
 SdlPainter::SdlPainter(SDL_Renderer* renderer, bool bakeTints, TtfFonts& fonts, const RendererOptions& options,
                        RenderStats& stats)
     : renderer_(renderer), bakeTints_(bakeTints), fonts_(fonts), stats_(stats),
-      texts_(std::max<std::size_t>(options.textCacheEntries, 1)),
+      texts_(std::max<std::size_t>(options.textCacheBytes, 1), std::max<std::size_t>(options.textCacheEntries, 1)),
       layouts_(std::max<std::size_t>(options.layoutCacheEntries, 1)),
       tints_(std::max<std::size_t>(options.tintCacheBytes, 1)) {}
 
@@ -459,6 +462,7 @@ SdlPainter::TextEntry* SdlPainter::TextRun(const std::string& text, int size, bo
     TextKey key{text, size, bold};
     if (auto* cached = texts_.Find(key)) return cached;
     TextEntry entry;
+    entry.key = key;
     entry.serial = nextTextSerial_++;
     ++stats_.textRasters;
     SDL_Surface* surface = fonts_.Render(text, size, bold);
@@ -482,14 +486,20 @@ SdlPainter::TextEntry* SdlPainter::TextRun(const std::string& text, int size, bo
     }
     if (surface) SDL_FreeSurface(surface);
     if (entry.width == 0) Log::Warning("Render: the text \"" + text + "\" cannot be drawn (" + SDL_GetError() + ")");
-    return &texts_.Put(key, std::move(entry));
+    const std::size_t cost = entry.rgba.size() + (entry.texture ? TextureBytes(entry.width, entry.height) : 0) +
+        sizeof(TextEntry) + 2 * key.text.size() + kEntryOverheadBytes;
+    return &texts_.Put(key, std::move(entry), cost);
 }
 
 SDL_Texture* SdlPainter::TextureOf(const Source& source) {
     if (source.sprite) return SpriteTexture(*source.sprite);
     if (!source.text) return nullptr;
     TextEntry& e = *source.text;
-    if (!e.texture && !e.rgba.empty()) e.texture = MakeTexture(e.rgba.data(), e.width, e.height, e.width * 4, true);
+    if (!e.texture && !e.rgba.empty()) {
+        e.texture = MakeTexture(e.rgba.data(), e.width, e.height, e.width * 4, true);
+        // Counted now (it may evict older runs, never this one).
+        if (e.texture) texts_.AddCost(e.key, TextureBytes(e.width, e.height));
+    }
     return e.texture.get();
 }
 
@@ -579,7 +589,8 @@ const SdlPainter::TintEntry* SdlPainter::Tinted(const Source& source, int sx, in
         }
     }
     if (source.sprite) ++stats_.spriteUploads;
-    return &tints_.Put(key, std::move(entry), static_cast<size_t>(dw) * dh * 4 + 64);
+    const std::size_t cost = (entry.texture ? TextureBytes(dw, dh) : 0) + kEntryOverheadBytes;
+    return &tints_.Put(key, std::move(entry), cost);
 }
 
 void SdlPainter::SweepSprites() {

@@ -30,6 +30,11 @@ class TtfFonts;
 
 class SdlPainter {
 public:
+    // What a cached texture costs besides its pixels: SDL's texture and its software
+    // surface (measured: some 570 bytes with SDL 2.26's software renderer) and the cache's
+    // own entry (its list and index nodes, some 150 bytes).
+    static constexpr std::size_t kEntryOverheadBytes = 768;
+
     // `bakeTints`: the renderer is a software one (see above).
     SdlPainter(SDL_Renderer* renderer, bool bakeTints, TtfFonts& fonts, const RendererOptions& options,
                RenderStats& stats);
@@ -78,6 +83,7 @@ private:
         std::size_t operator()(const TextKey& k) const;
     };
     struct TextEntry {
+        TextKey key;                // its own key (its cost grows when a texture is made of it)
         uint64_t serial = 0;        // tells this rendering from any later one of the same key
         std::vector<uint8_t> rgba;  // white with coverage in alpha (software renderers)
         TexturePtr texture;         // made when first needed

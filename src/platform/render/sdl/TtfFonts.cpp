@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -28,27 +29,51 @@ struct TtfFonts::Impl {
     // The faces are opened from these bytes, which must outlive every opened font.
     std::vector<char> regular;
     std::vector<char> bold;
-    std::map<std::pair<int, bool>, TTF_Font*> open;
+    struct Face {
+        TTF_Font* font = nullptr;  // null: it could not be opened (remembered, so logged once)
+        uint64_t lastUse = 0;
+    };
+    std::map<std::pair<int, bool>, Face> open;
+    uint64_t uses = 0;
+    std::size_t opened = 0;  // entries of `open` with a font
 
     ~Impl() {
-        for (auto& [key, font] : open) TTF_CloseFont(font);
+        for (auto& [key, face] : open)
+            if (face.font) TTF_CloseFont(face.font);
         open.clear();
         if (ttfStarted) TTF_Quit();
     }
 
+    // The face at a size, open until kMaxOpenFaces others are used after it: callers use
+    // it at once and keep no pointer.
     TTF_Font* Font(int size, bool wantBold) {
         const bool useBold = wantBold && !bold.empty();
         const auto key = std::make_pair(size, useBold);
-        if (auto it = open.find(key); it != open.end()) return it->second;
+        if (auto it = open.find(key); it != open.end()) {
+            it->second.lastUse = ++uses;
+            return it->second.font;
+        }
         const auto& bytes = useBold ? bold : regular;
         if (bytes.empty()) return nullptr;
+        if (opened >= kMaxOpenFaces) CloseOldest();
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
         if (!font)
             Log::Error(std::string("Fonts: cannot open a face at size ") + std::to_string(size) + ": " +
                        TTF_GetError());
-        open.emplace(key, font);  // a failure is remembered too, so it is logged once
+        open.emplace(key, Face{font, ++uses});
+        if (font) ++opened;
         return font;
+    }
+
+    void CloseOldest() {
+        auto oldest = open.end();
+        for (auto it = open.begin(); it != open.end(); ++it)
+            if (it->second.font && (oldest == open.end() || it->second.lastUse < oldest->second.lastUse)) oldest = it;
+        if (oldest == open.end()) return;
+        TTF_CloseFont(oldest->second.font);
+        open.erase(oldest);
+        --opened;
     }
 
     // Reads one face and checks that it opens; empty bytes (and why) when it does not.
@@ -123,7 +148,4 @@ SDL_Surface* TtfFonts::Render(std::string_view utf8, int size, bool bold) {
     return TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255});
 }
 
-std::size_t TtfFonts::OpenFaces() const {
-    return static_cast<std::size_t>(
-        std::count_if(impl_->open.begin(), impl_->open.end(), [](const auto& e) { return e.second != nullptr; }));
-}
+std::size_t TtfFonts::OpenFaces() const { return impl_->opened; }
