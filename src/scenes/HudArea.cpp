@@ -30,15 +30,9 @@ using parts::Placed;
 constexpr Color kCaption = Color::Rgb(0x8FA3BA);
 constexpr Color kBest = Color::Rgb(0xC9D3E0);
 
+// A one-line bold label whose text the game sets.
 Text* Label(GameObject* o, int size, Color color, TextAnchor alignment = TextAnchor::MiddleCenter) {
-    auto* t = o->AddComponent<Text>();
-    t->fontSize = size;
-    t->bold = true;
-    t->wrap = false;
-    t->alignment = alignment;
-    t->color = color;
-    t->raycastTarget = false;
-    return t;
+    return parts::Words(o, "", nullptr, size, color, alignment);
 }
 
 Text* ComboLabel(GameObject* parent, const char* name, Vector2 offset, int size, Color color) {

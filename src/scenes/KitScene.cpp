@@ -59,13 +59,8 @@ const std::vector<KitSection> kSections = {
 Button* Pill(GameObject* parent, const char* name, const char* action, const char* en, const char* ru, Vector2 at,
              Vector2 size, Color face) {
     GameObject* o = Placed(name, parent, at, size);
-    Image* img = Picture(o, Sprites::RoundedRect(36), face, ImageType::Sliced);
-    img->raycastTarget = true;
-    auto* button = o->AddComponent<Button>();
-    button->targetGraphic = img;
-    auto* kit = o->AddComponent<KButton>();
-    kit->actionName = action;
-    kit->btn = button;
+    Button* button =
+        parts::KitButton(o, Picture(o, Sprites::RoundedRect(36), face, ImageType::Sliced), action)->btn.Get();
     Words(Placed("Words", o, {0, 0}, size), en, ru, 42, Palette::title);
     return button;
 }

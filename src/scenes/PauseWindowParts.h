@@ -37,17 +37,7 @@ using parts::Placed;
 // A label with its English text, and its Russian one for a Russian run.
 inline Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, int fontSize, Color color,
                    const std::string& en, const std::string& ru, TextAnchor alignment = TextAnchor::MiddleCenter) {
-    GameObject* o = Placed(name, parent, at, size);
-    auto* text = o->AddComponent<Text>();
-    text->text = en;
-    text->fontSize = fontSize;
-    text->bold = true;
-    text->wrap = true;
-    text->alignment = alignment;
-    text->color = color;
-    text->raycastTarget = false;
-    o->AddComponent<LocalizeText>()->text_ru = ru;
-    return text;
+    return parts::Words(Placed(name, parent, at, size), en, ru.c_str(), fontSize, color, alignment, true);
 }
 
 // A card on a faint rim, as the result window's; returns the card.
